@@ -1,0 +1,25 @@
+// The game's logger. Log lines go to the engine console and to the on-screen log (the last 11 lines,
+// shown by the label object "LogUI"); warnings and errors go to the on-screen log only.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+class Debug {
+public:
+    static void Log(std::string_view text);
+    static void LogWarning(std::string_view text);
+    static void LogError(std::string_view text);
+
+    static const std::deque<std::string>& lines() { return _logList; }
+    static void Clear() { _logList.clear(); }
+
+private:
+    static void LogOutput(std::string line);
+    static std::deque<std::string> _logList;
+};
+
+}  // namespace game

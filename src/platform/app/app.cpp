@@ -1,0 +1,166 @@
+#include "platform/app/app.h"
+
+#include <charconv>
+#include <chrono>
+#include <thread>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+
+namespace engine {
+namespace {
+bool ParseInt(const std::string& s, long long& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+std::string Usage() {
+    return "Usage: ringfall [options]\n"
+           "  --headless            run without a window, sound or GPU\n"
+           "  --frames N            run N frames, then exit (headless frames last 1/60 s)\n"
+           "  --screenshot FILE     after the last frame, write the screen to a PNG file\n"
+           "  --size WxH            window size in pixels (default 540x960)\n"
+           "  --scene NAME          scene to start (game, gallery)\n"
+           "  --profile-dir DIR     folder of the saved profile\n"
+           "  --data DIR            folder of the game's data\n"
+           "  --seed N              seed of the random draws\n"
+           "  --lang CODE           language (en, zh, zh-TW, ja, ko, ru, de, fr, es)\n"
+           "  --bot                 let the bot play\n"
+           "  --help                show this text\n";
+}
+
+bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 0) return error = "--frames needs a count, not " + v, false;
+            o.frames = int(n);
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 0) return error = "--seed needs a non-negative number, not " + v, false;
+            o.seed = uint64_t(n);
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            size_t x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 16 ||
+                h < 16 || w > 8192 || h > 8192)
+                return error = "--size needs WIDTHxHEIGHT, not " + v, false;
+            o.width = int(w);
+            o.height = int(h);
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--profile-dir") {
+            if (!value(o.profileDir)) return false;
+        } else if (a == "--data") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--lang") {
+            if (!value(o.lang)) return false;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (a.rfind("--", 0) == 0) {
+            error = "unknown option " + a;
+            return false;
+        } else {
+            o.extra.push_back(a);
+        }
+    }
+    if (!o.screenshot.empty() && o.frames < 0) o.frames = 60;
+    return true;
+}
+
+bool HeadlessWindow::Poll(Input::FrameState& state) {
+    state = pointer_;
+    return true;
+}
+
+App& App::Get() {
+    static App app;
+    return app;
+}
+
+bool App::Open(const AppOptions& options) {
+    options_ = options;
+    if (!options.headless) {
+        WindowOptions wo;
+        wo.width = options.width;
+        wo.height = options.height;
+        window_ = CreateGlfwWindow(wo);
+        if (!window_) Log::Warning("no window could be opened; running headless");
+    }
+    if (!window_) window_ = std::make_unique<HeadlessWindow>(options.width, options.height);
+    Screen::SetSize(window_->width(), window_->height());
+    lastNow_ = window_->Now();
+    return true;
+}
+
+bool App::Step(float frameSeconds) {
+    Input::FrameState state;
+    if (auto* h = headless()) h->Advance(frameSeconds);
+    if (!window_->Poll(state)) return false;
+    Screen::SetSize(window_->width(), window_->height());
+    Input::BeginFrame(state);
+    double now = window_->Now();
+    Time::BeginFrame(frameSeconds, now);
+    World::Get().Frame();
+    window_->Present();
+    if (afterFrame) afterFrame();
+    return true;
+}
+
+int App::Run() {
+    const float fixed = 1.0f / 60.0f;
+    int frame = 0;
+    while (options_.frames < 0 || frame < options_.frames) {
+        float dt = fixed;
+        if (!headless()) {
+            double now = window_->Now();
+            dt = float(now - lastNow_);
+            if (frame == 0) dt = fixed;
+            lastNow_ = now;
+        }
+        if (!Step(dt)) break;
+        ++frame;
+        if (!headless() && !options_.screenshot.empty()) continue;
+        // Without vsync keep to the target frame rate.
+        int target = Time::targetFrameRate();
+        if (!headless() && target > 0) {
+            double spent = window_->Now() - lastNow_;
+            double wait = 1.0 / target - spent;
+            if (wait > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(wait - 0.001));
+        }
+    }
+    if (!options_.screenshot.empty()) {
+        if (screenshot && window_->hasGraphics())
+            screenshot(options_.screenshot);
+        else
+            Log::Error("--screenshot needs a window with graphics");
+    }
+    return 0;
+}
+
+void App::Close() {
+    World::Get().Reset();
+    window_.reset();
+}
+
+}  // namespace engine

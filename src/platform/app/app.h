@@ -1,0 +1,87 @@
+// The main loop and the command line: parses the options, opens the window (or runs headless), feeds
+// input and time to the world and runs frames until the window closes or the frame count is reached.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/app/window.h"
+#include "platform/input/input.h"
+
+namespace engine {
+
+struct AppOptions {
+    bool headless = false;
+    int frames = -1;          // -1: until the window closes
+    std::string screenshot;   // PNG written after the last frame
+    std::string profileDir;   // settings store folder
+    std::string dataDir;      // data folder
+    std::optional<uint64_t> seed;
+    std::string lang;         // language code, otherwise from the environment
+    std::string scene = "game";
+    int width = 540, height = 960;
+    bool help = false;
+    bool bot = false;         // the developer's bot plays (tools)
+    std::vector<std::string> extra;  // options the game handles itself
+};
+
+// Parses argv; false with a message on a bad option.
+bool ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::string& error);
+std::string Usage();
+
+// A window with no screen: pointer input comes from a script, frames have a fixed length.
+class HeadlessWindow : public Window {
+public:
+    HeadlessWindow(int width, int height) : width_(width), height_(height) {}
+    bool Poll(Input::FrameState& state) override;
+    void Present() override {}
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    bool hasGraphics() const override { return false; }
+    double Now() const override { return now_; }
+    void Advance(double seconds) { now_ += seconds; }
+
+    // Scripted pointer: from the next frame on, the pointer is held at pos (or released).
+    void SetPointer(bool down, glm::vec2 pos) {
+        pointer_.pointerDown = down;
+        pointer_.pointer = pos;
+    }
+    void SetKey(Key key, bool down) { pointer_.keys[int(key)] = down; }
+
+private:
+    int width_, height_;
+    double now_ = 0.0;
+    Input::FrameState pointer_;
+};
+
+class App {
+public:
+    static App& Get();
+
+    // Opens the window for the options (a headless one when asked or when no display works).
+    bool Open(const AppOptions& options);
+    // Runs one frame of the given length (seconds); headless runs use a fixed length.
+    bool Step(float frameSeconds);
+    // Runs until the window closes or options.frames have passed; returns the exit code.
+    int Run();
+    void Close();
+
+    Window* window() { return window_.get(); }
+    HeadlessWindow* headless() { return dynamic_cast<HeadlessWindow*>(window_.get()); }
+    const AppOptions& options() const { return options_; }
+    // Called after every frame (the bot, tests).
+    std::function<void()> afterFrame;
+    // Called before the window closes; the screenshot writer hooks in here.
+    std::function<void(const std::string& path)> screenshot;
+
+private:
+    AppOptions options_;
+    std::unique_ptr<Window> window_;
+    double lastNow_ = 0.0;
+};
+
+}  // namespace engine

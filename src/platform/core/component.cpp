@@ -1,0 +1,39 @@
+#include "platform/core/component.h"
+
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/world.h"
+
+namespace engine {
+
+Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+
+Component::~Component() { detail::StopAll(this); }
+
+Transform& Component::transform() const { return owner_->transform(); }
+const std::string& Component::name() const { return owner_->name; }
+const std::string& Component::tag() const { return owner_->tag; }
+bool Component::CompareTag(const std::string& t) const { return owner_ && owner_->tag == t; }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy() && !destroying_; }
+
+void Component::set_enabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
+    if (enabled && !enableCalled_) {
+        enableCalled_ = true;
+        OnEnable();
+    } else if (!enabled && enableCalled_) {
+        enableCalled_ = false;
+        OnDisable();
+    }
+}
+
+RoutineId Component::StartCoroutine(Routine routine) {
+    if (!owner_ || !owner_->activeInHierarchy()) return 0;  // an inactive object runs no routines
+    return detail::Start(this, std::move(routine));
+}
+void Component::StopCoroutine(RoutineId id) { detail::Stop(id); }
+void Component::StopAllCoroutines() { detail::StopAll(this); }
+
+}  // namespace engine

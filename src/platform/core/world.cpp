@@ -1,0 +1,418 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/core/log.h"
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/time.h"
+
+namespace engine {
+namespace {
+std::map<std::string, SceneManager::Builder>& Scenes() {
+    static std::map<std::string, SceneManager::Builder> scenes;
+    return scenes;
+}
+
+template <class F>
+void ForEachInSubtree(GameObject* object, F&& f) {
+    f(object);
+    std::vector<GameObject*> kids;
+    for (auto& c : object->children()) kids.push_back(c.get());
+    for (GameObject* k : kids) ForEachInSubtree(k, f);
+}
+
+GameObject* FindActive(GameObject* at, std::string_view name) {
+    if (!at->activeInHierarchy()) return nullptr;
+    if (at->name == name) return at;
+    for (auto& c : at->children())
+        if (GameObject* g = FindActive(c.get(), name)) return g;
+    return nullptr;
+}
+
+void CollectTagged(GameObject* at, std::string_view tag, std::vector<GameObject*>& out, bool firstOnly) {
+    if (!at->activeInHierarchy() || (firstOnly && !out.empty())) return;
+    if (at->tag == tag) out.push_back(at);
+    for (auto& c : at->children()) CollectTagged(c.get(), tag, out, firstOnly);
+}
+
+// Reserves an identity for every object and component of the subtree that the copy will take.
+void ReserveCopies(const GameObject& original, std::unordered_map<uint32_t, ObjectId>& map) {
+    map[original.id().index] = detail::ReserveSlot();
+    for (auto& c : original.components()) map[c->id().index] = detail::ReserveSlot();
+    for (auto& child : original.children()) ReserveCopies(*child, map);
+}
+}  // namespace
+
+World& World::Get() {
+    static World world;
+    return world;
+}
+
+void World::SetHook(Phase phase, const std::string& name, Hook hook) {
+    auto& list = hooks_[int(phase)];
+    auto it = std::find_if(list.begin(), list.end(), [&](const HookEntry& e) { return e.name == name; });
+    if (it != list.end()) {
+        if (hook)
+            it->hook = std::move(hook);
+        else
+            list.erase(it);
+    } else if (hook) {
+        list.push_back({name, std::move(hook)});
+    }
+}
+
+void World::AddRoot(std::unique_ptr<GameObject> object) {
+    GameObject* raw = object.get();
+    raw->parent_ = nullptr;
+    roots_.push_back(std::move(object));
+    raw->UpdateHierarchyActive(true, true);
+}
+
+std::unique_ptr<GameObject> World::Detach(GameObject* object) {
+    auto& list = object->parent_ ? object->parent_->children_ : roots_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == object) {
+            std::unique_ptr<GameObject> out = std::move(*it);
+            list.erase(it);
+            return out;
+        }
+    }
+    return nullptr;
+}
+
+void World::Register(Component* c) {
+    if (c->listIndex_ != SIZE_MAX) return;
+    c->listIndex_ = components_.size();
+    components_.push_back(c);
+}
+
+void World::Unregister(Component* c) {
+    if (c->listIndex_ == SIZE_MAX) return;
+    components_[c->listIndex_] = nullptr;
+    c->listIndex_ = SIZE_MAX;
+    componentsDirty_ = true;
+}
+
+void World::Activate(Component* c) {
+    if (batchDepth_ > 0) {
+        pendingActivation_.push_back(c);
+        return;
+    }
+    if (!c->owner_ || !c->owner_->activeInHierarchy_ || c->destroying_) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    // Awake may have deactivated the object or disabled the component.
+    if (c->enabled_ && !c->enableCalled_ && c->owner_ && c->owner_->activeInHierarchy_ && !c->destroying_) {
+        c->enableCalled_ = true;
+        c->OnEnable();
+    }
+}
+
+void World::OnHierarchyActivated(GameObject* object) {
+    std::vector<Ref<Component>> list;
+    for (auto& c : object->components_) list.push_back(c.get());
+    for (auto& ref : list)
+        if (Component* c = ref.get()) Activate(c);
+}
+
+void World::OnHierarchyDeactivated(GameObject* object) {
+    std::vector<Ref<Component>> list;
+    for (auto& c : object->components_) list.push_back(c.get());
+    for (auto& ref : list) {
+        Component* c = ref.get();
+        if (!c) continue;
+        c->StopAllCoroutines();
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            c->OnDisable();
+        }
+    }
+}
+
+void World::BeginBatch() { ++batchDepth_; }
+
+void World::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    // Activation may create more objects; those activate at once (no batch is open).
+    std::vector<Ref<Component>> pending;
+    pending.swap(pendingActivation_);
+    for (auto& ref : pending)
+        if (Component* c = ref.get()) Activate(c);
+}
+
+GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays) {
+    World& world = World::Get();
+    std::unordered_map<uint32_t, ObjectId> map;
+    ReserveCopies(original, map);
+
+    std::unique_ptr<GameObject> copy;
+    {
+        detail::RemapScope scope(&map);
+        // The copy takes the identities reserved above: build it node by node.
+        std::function<std::unique_ptr<GameObject>(const GameObject&)> copyNode = [&](const GameObject& from) {
+            std::unique_ptr<GameObject> to(new GameObject(from, GameObject::CopyTag{}));
+            for (auto& c : from.components()) {
+                if (c->destroying_) continue;
+                Component* clone = c->Clone();
+                clone->owner_ = to.get();
+                to->components_.emplace_back(clone);
+            }
+            for (auto& child : from.children()) {
+                if (child->destroying_) continue;
+                std::unique_ptr<GameObject> k = copyNode(*child);
+                k->parent_ = to.get();
+                to->children_.push_back(std::move(k));
+            }
+            return to;
+        };
+        copy = copyNode(original);
+    }
+
+    GameObject* raw = copy.get();
+    glm::vec3 pos = original.transform().position();
+    glm::quat rot = original.transform().rotation();
+    world.BeginBatch();
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(copy));
+        if (worldPositionStays) {
+            raw->transform().SetPosition(pos);
+            raw->transform().SetRotation(rot);
+        }
+        raw->UpdateHierarchyActive(parent->activeInHierarchy_, parent->inWorld_);
+    } else {
+        if (worldPositionStays || original.parent()) {
+            raw->transform().SetLocalPosition(pos);
+            raw->transform().SetLocalRotation(rot);
+        }
+        world.AddRoot(std::move(copy));
+    }
+    world.EndBatch();
+    return raw;
+}
+
+void Destroy(GameObject* object, float delay) {
+    if (!object) return;
+    World::Get().pendingDestroy_.push_back({object, nullptr, Time::time() + std::max(0.0f, delay)});
+}
+void Destroy(Component* component, float delay) {
+    if (!component) return;
+    World::Get().pendingDestroy_.push_back({nullptr, component, Time::time() + std::max(0.0f, delay)});
+}
+void DestroyImmediate(GameObject* object) {
+    if (object) World::Get().DestroyNow(object);
+}
+void DestroyImmediate(Component* component) {
+    if (component) World::Get().DestroyNow(component);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject* root = object;
+    while (root->parent_) root = root->parent_;
+    root->keepOnLoad_ = true;
+}
+
+void World::DestroyNow(Component* c) {
+    if (c->destroying_) return;
+    c->destroying_ = true;
+    c->StopAllCoroutines();
+    if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    Unregister(c);
+    GameObject* owner = c->owner_;
+    auto& list = owner->components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == c) {
+            std::unique_ptr<Component> doomed = std::move(*it);
+            list.erase(it);
+            break;
+        }
+    }
+}
+
+void World::DestroyNow(GameObject* object) {
+    if (object->destroying_) return;
+    // Hooks first, over the whole subtree, then the memory in one go.
+    std::vector<Ref<GameObject>> subtree;
+    ForEachInSubtree(object, [&](GameObject* g) { subtree.push_back(g); });
+    for (auto& ref : subtree)
+        if (GameObject* g = ref.get()) {
+            if (g->activeInHierarchy_) OnHierarchyDeactivated(g);
+            g->activeInHierarchy_ = false;
+            g->destroying_ = true;
+        }
+    for (auto& ref : subtree) {
+        GameObject* g = ref.get();
+        if (!g) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : g->components_) comps.push_back(c.get());
+        for (auto& cref : comps) {
+            Component* c = cref.get();
+            if (!c) continue;
+            c->destroying_ = true;
+            c->StopAllCoroutines();
+            if (c->awoken_) c->OnDestroy();
+            Unregister(c);
+        }
+    }
+    if (Ref<GameObject> alive = object; alive) {
+        std::unique_ptr<GameObject> doomed;
+        if (object->parent_ || object->inWorld_) doomed = Detach(object);
+        // A detached root is owned elsewhere; its owner frees it.
+    }
+}
+
+void World::CompactComponents() {
+    if (!componentsDirty_) return;
+    size_t out = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c) continue;
+        c->listIndex_ = out;
+        components_[out++] = c;
+    }
+    components_.resize(out);
+    componentsDirty_ = false;
+}
+
+void World::EndOfFrame() {
+    // Destroys that are due; a destroy asked for by an OnDestroy is handled in the same pass.
+    for (size_t i = 0; i < pendingDestroy_.size();) {
+        PendingDestroy p = pendingDestroy_[i];
+        if (p.at > Time::time() + 1e-9) {
+            ++i;
+            continue;
+        }
+        pendingDestroy_.erase(pendingDestroy_.begin() + long(i));
+        if (GameObject* g = p.object.get())
+            DestroyNow(g);
+        else if (Component* c = p.component.get())
+            DestroyNow(c);
+    }
+    std::erase_if(pendingDestroy_, [](const PendingDestroy& p) { return !p.object && !p.component; });
+    if (!pendingScene_.empty()) {
+        std::string name;
+        name.swap(pendingScene_);
+        BuildScene(name);
+    }
+    CompactComponents();
+}
+
+void World::BuildScene(const std::string& name) {
+    auto it = Scenes().find(name);
+    if (it == Scenes().end()) {
+        Log::Error("LoadScene: no scene is registered under the name " + name);
+        return;
+    }
+    std::vector<Ref<GameObject>> doomed;
+    for (auto& root : roots_)
+        if (!root->keepOnLoad_) doomed.push_back(root.get());
+    for (auto& ref : doomed)
+        if (GameObject* g = ref.get()) DestroyNow(g);
+    pendingDestroy_.clear();
+    CompactComponents();
+    activeScene_ = name;
+    BeginBatch();
+    it->second();
+    EndBatch();
+}
+
+void World::Frame() {
+    for (auto& h : hooks_[int(Phase::Input)]) h.hook();
+    for (auto& h : hooks_[int(Phase::Physics)]) h.hook();
+
+    auto eligible = [](Component* c) {
+        return c && c->enabled_ && c->awoken_ && !c->destroying_ && c->owner_->activeInHierarchy_;
+    };
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (eligible(c) && !c->started_) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (eligible(c) && c->started_) c->Update();
+    }
+    detail::ResumeAll();
+    n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (eligible(c) && c->started_) c->LateUpdate();
+    }
+    EndOfFrame();
+    for (auto& h : hooks_[int(Phase::Render)]) h.hook();
+}
+
+void World::CallOnGUI() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->enabled_ && c->awoken_ && !c->destroying_ && c->owner_->activeInHierarchy_) c->OnGUI();
+    }
+}
+
+void World::Reset() {
+    std::vector<Ref<GameObject>> all;
+    for (auto& root : roots_) all.push_back(root.get());
+    for (auto& ref : all)
+        if (GameObject* g = ref.get()) DestroyNow(g);
+    roots_.clear();
+    components_.clear();
+    pendingDestroy_.clear();
+    pendingActivation_.clear();
+    pendingScene_.clear();
+    activeScene_.clear();
+    batchDepth_ = 0;
+    detail::StopEverything();
+}
+
+GameObject* Find(std::string_view nameOrPath) {
+    size_t slash = nameOrPath.find('/');
+    std::string_view first = nameOrPath.substr(0, slash);
+    for (auto& root : World::Get().roots()) {
+        GameObject* g = FindActive(root.get(), first);
+        if (!g) continue;
+        if (slash == std::string_view::npos) return g;
+        GameObject* child = g->FindChild(nameOrPath.substr(slash + 1));
+        if (child && child->activeInHierarchy()) return child;
+    }
+    return nullptr;
+}
+
+GameObject* FindWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for (auto& root : World::Get().roots()) {
+        CollectTagged(root.get(), tag, out, true);
+        if (!out.empty()) return out.front();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for (auto& root : World::Get().roots()) CollectTagged(root.get(), tag, out, false);
+    return out;
+}
+
+namespace SceneManager {
+void Register(const std::string& name, Builder build) { Scenes()[name] = std::move(build); }
+bool Exists(const std::string& name) { return Scenes().count(name) > 0; }
+void LoadScene(const std::string& name) { World::Get().pendingScene_ = name; }
+void LoadSceneNow(const std::string& name) {
+    World::Get().BuildScene(name);
+    World::Get().CompactComponents();
+}
+const std::string& ActiveSceneName() { return World::Get().activeScene_; }
+}  // namespace SceneManager
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "platform/input/input.h"
+
+namespace engine {
+namespace {
+struct State {
+    Input::FrameState now, before;
+    int width = 540, height = 960;
+};
+State g;
+}  // namespace
+
+namespace Input {
+bool GetMouseButtonDown(int button) { return button == 0 && g.now.pointerDown && !g.before.pointerDown; }
+bool GetMouseButton(int button) { return button == 0 && g.now.pointerDown; }
+bool GetMouseButtonUp(int button) { return button == 0 && !g.now.pointerDown && g.before.pointerDown; }
+glm::vec2 mousePosition() { return g.now.pointer; }
+bool GetKey(Key key) { return g.now.keys[int(key)]; }
+bool GetKeyDown(Key key) { return g.now.keys[int(key)] && !g.before.keys[int(key)]; }
+void BeginFrame(const FrameState& state) {
+    g.before = g.now;
+    g.now = state;
+}
+void Reset() {
+    g.now = {};
+    g.before = {};
+}
+}  // namespace Input
+
+namespace Screen {
+int width() { return g.width; }
+int height() { return g.height; }
+void SetSize(int width, int height) {
+    g.width = width;
+    g.height = height;
+}
+}  // namespace Screen
+}  // namespace engine

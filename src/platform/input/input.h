@@ -1,0 +1,36 @@
+// Pointer, keyboard and screen as the game reads them. The primary pointer is mouse button 0, which
+// is also the first touch. Positions are in pixels with the origin at the bottom-left of the screen.
+// Window backends (GLFW, the browser, the headless backend) feed it once a frame.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+enum class Key { Escape, Space, Enter, Backspace, Left, Right, Up, Down, F1, F11, R, S, D, P, Count };
+
+namespace Input {
+bool GetMouseButtonDown(int button);  // pressed this frame
+bool GetMouseButton(int button);      // held
+bool GetMouseButtonUp(int button);    // released this frame
+glm::vec2 mousePosition();
+bool GetKey(Key key);
+bool GetKeyDown(Key key);
+
+// Backend side: the state seen by this frame.
+struct FrameState {
+    bool pointerDown = false;  // held now
+    glm::vec2 pointer{0.0f};
+    bool keys[int(Key::Count)] = {};
+};
+void BeginFrame(const FrameState& state);
+void Reset();
+}  // namespace Input
+
+namespace Screen {
+int width();
+int height();
+void SetSize(int width, int height);
+}  // namespace Screen
+
+}  // namespace engine
