@@ -1,0 +1,218 @@
+// Object lifetime, copies, scene loads and routines on the engine core.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+struct Probe : Component {
+    ENGINE_COMPONENT(Probe)
+    std::string label = "probe";
+    Ref<GameObject> target;
+    Ref<Probe> buddy;
+    int updates = 0;
+    void Awake() override { g_events.push_back(label + ".Awake"); }
+    void OnEnable() override { g_events.push_back(label + ".OnEnable"); }
+    void Start() override { g_events.push_back(label + ".Start"); }
+    void Update() override { ++updates; }
+    void OnDisable() override { g_events.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { g_events.push_back(label + ".OnDestroy"); }
+};
+
+struct Waiter : Component {
+    ENGINE_COMPONENT(Waiter)
+    std::vector<std::string> log;
+    Routine Sub() {
+        log.push_back("sub-start");
+        co_await WaitForSeconds(0.05f);
+        log.push_back("sub-end");
+    }
+    Routine Main() {
+        log.push_back("main-start");
+        co_await NextFrame();
+        log.push_back("frame");
+        co_await Sub();
+        log.push_back("after-sub");
+        co_await WaitForSecondsRealtime(1.0f);
+        log.push_back("realtime");
+    }
+};
+
+int g_classWide = 0;
+
+class World_ : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Get().Reset();
+        Time::Reset();
+        g_events.clear();
+        real_ = 0;
+    }
+    void TearDown() override { World::Get().Reset(); }
+    void Frame(float dt = 1.0f / 60.0f) {
+        real_ += dt;
+        Time::BeginFrame(dt, real_);
+        World::Get().Frame();
+    }
+    double real_ = 0;
+};
+
+TEST_F(World_, RefReadsAbsentOnceTheObjectIsDestroyed) {
+    GameObject* g = GameObject::Create("a");
+    Probe* p = g->AddComponent<Probe>();
+    Ref<GameObject> rg = g;
+    Ref<Probe> rp = p;
+    Destroy(g);
+    EXPECT_TRUE(rg) << "a destroy takes effect at the end of the frame";
+    Frame();
+    EXPECT_FALSE(rg);
+    EXPECT_FALSE(rp);
+    // A new object reusing the slot is not the old one.
+    GameObject* h = GameObject::Create("b");
+    EXPECT_FALSE(rg);
+    EXPECT_EQ(Ref<GameObject>(h).get(), h);
+}
+
+TEST_F(World_, DelayedAndImmediateDestruction) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    Ref<GameObject> ra = a, rb = b;
+    Destroy(a, 0.5f);
+    DestroyImmediate(b);
+    EXPECT_FALSE(rb);
+    for (int i = 0; i < 20; ++i) Frame(0.02f);
+    EXPECT_TRUE(ra) << "0.4 s have passed";
+    for (int i = 0; i < 10; ++i) Frame(0.02f);
+    EXPECT_FALSE(ra);
+}
+
+TEST_F(World_, HookOrderAndDeactivation) {
+    GameObject* g = GameObject::Create("g");
+    g->AddComponent<Probe>()->label = "p";
+    // Awake and OnEnable run as the component is added to an active object (outside a batch).
+    EXPECT_EQ(g_events, (std::vector<std::string>{"probe.Awake", "probe.OnEnable"}));
+    g_events.clear();
+    Frame();
+    Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p.Start"}));
+    EXPECT_EQ(g->GetComponent<Probe>()->updates, 2);
+    g_events.clear();
+    g->SetActive(false);
+    Frame();
+    EXPECT_EQ(g->GetComponent<Probe>()->updates, 2) << "inactive objects get no hooks";
+    g->SetActive(true);
+    Destroy(g);
+    Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p.OnDisable", "p.OnEnable", "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST_F(World_, InstantiateRedirectsInsideReferencesAndKeepsOutsideOnes) {
+    GameObject* outside = GameObject::Create("outside");
+    auto tmpl = GameObject::CreateDetached("template");
+    GameObject* child = GameObject::Create("child", tmpl.get());
+    Probe* rootProbe = tmpl->AddComponent<Probe>();
+    Probe* childProbe = child->AddComponent<Probe>();
+    rootProbe->target = child;
+    rootProbe->buddy = childProbe;
+    childProbe->target = outside;
+    childProbe->buddy = rootProbe;
+    EXPECT_TRUE(g_events.empty()) << "templates outside the world get no hooks";
+
+    GameObject* copy = Instantiate(*tmpl);
+    GameObject* copyChild = copy->FindChild("child");
+    ASSERT_NE(copyChild, nullptr);
+    Probe* cp = copy->GetComponent<Probe>();
+    Probe* ccp = copyChild->GetComponent<Probe>();
+    EXPECT_EQ(cp->target.get(), copyChild);
+    EXPECT_EQ(cp->buddy.get(), ccp);
+    EXPECT_EQ(ccp->buddy.get(), cp);
+    EXPECT_EQ(ccp->target.get(), outside);
+    EXPECT_EQ(rootProbe->target.get(), child) << "the original is untouched";
+    // The copy was complete before its first hook: both Awakes ran after the whole copy existed.
+    EXPECT_EQ(g_events, (std::vector<std::string>{"probe.Awake", "probe.OnEnable", "probe.Awake", "probe.OnEnable"}));
+    // An inactive template gives an inactive copy.
+    tmpl->SetActive(false);
+    GameObject* dormant = Instantiate(*tmpl, outside);
+    EXPECT_FALSE(dormant->activeSelf());
+    EXPECT_EQ(dormant->parent(), outside);
+}
+
+TEST_F(World_, SceneLoadKeepsMarkedObjectsAndClassWideState) {
+    int builds = 0;
+    SceneManager::Register("level", [&] {
+        ++builds;
+        GameObject::Create("scenery")->AddComponent<Probe>();
+    });
+    SceneManager::LoadSceneNow("level");
+    GameObject* kept = GameObject::Create("kept");
+    DontDestroyOnLoad(kept);
+    Ref<GameObject> oldScenery = Find("scenery");
+    ASSERT_TRUE(oldScenery);
+    g_classWide = 42;
+    SceneManager::LoadScene("level");
+    EXPECT_TRUE(oldScenery) << "the load waits for the end of the frame";
+    Frame();
+    EXPECT_FALSE(oldScenery);
+    EXPECT_NE(Find("scenery"), nullptr);
+    EXPECT_EQ(Find("kept"), kept);
+    EXPECT_EQ(g_classWide, 42);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "level");
+}
+
+TEST_F(World_, LookUps) {
+    GameObject* ui = GameObject::Create("UI");
+    GameObject* revive = GameObject::Create("revive2", ui);
+    GameObject* ad = GameObject::Create("ADLOAD", revive);
+    ad->tag = "Fail";
+    GameObject* hidden = GameObject::Create("hidden", ui);
+    hidden->SetActive(false);
+    hidden->AddComponent<Probe>();
+    EXPECT_EQ(ui->FindChild("revive2/ADLOAD"), ad);
+    EXPECT_EQ(Find("UI/revive2/ADLOAD"), ad);
+    EXPECT_EQ(Find("ADLOAD"), ad);
+    EXPECT_EQ(Find("hidden"), nullptr) << "Find sees active objects only";
+    EXPECT_EQ(ui->FindChild("hidden"), hidden) << "child paths see inactive ones";
+    EXPECT_EQ(FindWithTag("Fail"), ad);
+    EXPECT_EQ(FindObjectOfType<Probe>(), nullptr);
+    EXPECT_NE(FindObjectOfType<Probe>(true), nullptr);
+}
+
+TEST_F(World_, RoutinesWaitNestAndStopWithTheirObject) {
+    GameObject* g = GameObject::Create("g");
+    Waiter* w = g->AddComponent<Waiter>();
+    w->StartCoroutine(w->Main());
+    EXPECT_EQ(w->log, (std::vector<std::string>{"main-start"}));
+    Frame(0.02f);
+    EXPECT_EQ(w->log.back(), "sub-start");
+    Frame(0.02f);
+    Frame(0.02f);
+    EXPECT_EQ(w->log.back(), "sub-start") << "0.04 s of 0.05";
+    Frame(0.02f);
+    EXPECT_EQ(w->log.back(), "after-sub");
+    Time::SetTimeScale(0.0f);
+    for (int i = 0; i < 60; ++i) Frame(0.02f);
+    EXPECT_EQ(w->log.back(), "realtime") << "real-time waits ignore the time scale";
+    Time::SetTimeScale(1.0f);
+
+    Waiter* w2 = g->AddComponent<Waiter>();
+    w2->StartCoroutine(w2->Main());
+    g->SetActive(false);
+    g->SetActive(true);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(w2->log.size(), 1u) << "deactivation stops routines";
+    w2->StartCoroutine(w2->Main());
+    Destroy(g);
+    Frame();
+    for (int i = 0; i < 5; ++i) Frame();  // nothing resumes on a freed component
+}
+
+}  // namespace
