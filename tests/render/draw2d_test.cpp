@@ -1,0 +1,127 @@
+// The 2D lists the UI fills, and texture pixels in memory (the glyph atlas writes into them).
+#include <gtest/gtest.h>
+
+#include "platform/render/draw2d.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+
+using namespace engine;
+
+TEST(Texture, SetPixelsClipsAndFlipsRows) {
+    Texture t(4, 3);
+    EXPECT_EQ(t.dirtyRect(), Rect(0, 0, 4, 3));  // a new texture is uploaded whole
+    t.MarkUploaded();
+    // A 2x2 block whose first given row is its top row, placed so that one column falls off the right.
+    const uint8_t block[2 * 2 * 4] = {
+        1, 0, 0, 255, 2, 0, 0, 255,  // top row
+        3, 0, 0, 255, 4, 0, 0, 255,  // bottom row
+    };
+    t.SetPixels(3, 1, 2, 2, block, true);
+    EXPECT_EQ(t.GetPixel(3, 1).r, 3);  // bottom-left of the block
+    EXPECT_EQ(t.GetPixel(3, 2).r, 1);  // top-left
+    EXPECT_EQ(t.GetPixel(2, 1).a, 0);  // untouched
+    EXPECT_EQ(t.GetPixel(4, 1).a, 0);  // outside reads as transparent
+    EXPECT_EQ(t.dirtyRect(), Rect(3, 1, 1, 2));
+
+    t.MarkUploaded();
+    const uint8_t glyph[3] = {10, 20, 30};
+    t.SetPixelsFromAlpha(0, 0, 3, 1, glyph);
+    EXPECT_EQ(t.GetPixel(1, 0), glm::u8vec4(255, 255, 255, 20));
+    EXPECT_EQ(t.dirtyRect(), Rect(0, 0, 3, 1));
+    // A block entirely outside changes nothing and marks nothing.
+    t.MarkUploaded();
+    uint64_t v = t.version();
+    t.SetPixels(-5, -5, 2, 2, block);
+    EXPECT_EQ(t.version(), v);
+    EXPECT_TRUE(t.dirtyRect().empty());
+}
+
+TEST(Texture, UnreadableImagesGiveNull) {
+    const char junk[] = "not a png at all";
+    EXPECT_EQ(Texture::FromMemory(junk, sizeof junk, "junk"), nullptr);
+    EXPECT_EQ(Texture::FromMemory(nullptr, 0, "empty"), nullptr);
+    EXPECT_EQ(Texture::LoadPNG("/nonexistent/file.png"), nullptr);
+}
+
+TEST(Sprite, UvOfRectAndWholeTexture) {
+    auto tex = std::make_shared<Texture>(64, 32);
+    auto whole = Sprite::Create(tex);
+    EXPECT_EQ(whole->rect, Rect(0, 0, 64, 32));
+    EXPECT_EQ(whole->uv(), Rect(0, 0, 1, 1));
+    auto part = Sprite::Create(tex, Rect(16, 8, 16, 16));
+    EXPECT_EQ(part->uv(), Rect(0.25f, 0.25f, 0.25f, 0.5f));
+}
+
+TEST(DrawList, RunsMergeByTextureAndScissor) {
+    DrawList list;
+    auto a = std::make_shared<Texture>(2, 2);
+    list.AddRect(Rect(0, 0, 10, 10), {1, 0, 0, 1});
+    list.AddRect(Rect(10, 0, 10, 10), {0, 1, 0, 1});  // same run
+    list.AddQuad(a, Rect(0, 0, 5, 5), Rect(0, 0, 1, 1), {1, 1, 1, 1});
+    list.PushScissor(Rect(0, 0, 100, 100));
+    list.PushScissor(Rect(50, 50, 100, 100));  // nested: the common part
+    list.AddQuad(a, Rect(0, 0, 5, 5), Rect(0, 0, 1, 1), {1, 1, 1, 1});
+    list.PopScissor();
+    list.AddQuad(a, Rect(0, 0, 5, 5), Rect(0, 0, 1, 1), {1, 1, 1, 1});
+    list.PopScissor();
+
+    ASSERT_EQ(list.commands().size(), 4u);
+    EXPECT_EQ(list.commands()[0].indexCount, 12u);
+    EXPECT_EQ(list.commands()[1].texture, a);
+    EXPECT_FALSE(list.commands()[1].scissored);
+    EXPECT_EQ(list.commands()[2].scissor, Rect(50, 50, 50, 50));
+    EXPECT_EQ(list.commands()[3].scissor, Rect(0, 0, 100, 100));
+    EXPECT_EQ(list.commands()[3].firstIndex, 24u);
+    EXPECT_EQ(list.vertices().size(), 20u);
+    // The colour reaches the vertices as RGBA8.
+    EXPECT_EQ(list.vertices()[4].color, glm::u8vec4(0, 255, 0, 255));
+}
+
+TEST(DrawList, BadInputIsDroppedNotDrawn) {
+    DrawList list;
+    Vertex2D v[3] = {{{0, 0}, {0, 0}, {255, 255, 255, 255}},
+                     {{1, 0}, {0, 0}, {255, 255, 255, 255}},
+                     {{0, 1}, {0, 0}, {255, 255, 255, 255}}};
+    const uint32_t bad[6] = {0, 1, 7, 0, 1, 2};
+    list.AddTriangles(nullptr, v, 3, bad, 6);  // first triangle refers past the vertices
+    ASSERT_EQ(list.commands().size(), 1u);
+    EXPECT_EQ(list.commands()[0].indexCount, 3u);
+    const uint32_t partial[4] = {0, 1, 2, 0};  // a trailing piece of a triangle
+    list.AddTriangles(nullptr, v, 3, partial, 4);
+    EXPECT_EQ(list.commands()[0].indexCount, 6u);
+    // Inside a scissor that clips everything away nothing is kept.
+    list.PushScissor(Rect(0, 0, 10, 10));
+    list.PushScissor(Rect(20, 20, 10, 10));
+    list.AddRect(Rect(0, 0, 5, 5), {1, 1, 1, 1});
+    list.PopScissor();
+    list.PopScissor();
+    list.PopScissor();  // unbalanced: logged, harmless
+    EXPECT_EQ(list.commands().size(), 1u);
+}
+
+TEST(Draw2D, PaintersRunInOrderAndEndFrameKeepsTheLastFrame) {
+    std::vector<int> order;
+    Draw2D::SetPainter("b", [&](DrawList& c) {
+        order.push_back(2);
+        c.AddRect(Rect(0, 0, 1, 1), {1, 1, 1, 1});
+    });
+    Draw2D::SetPainter("a", [&](DrawList&) { order.push_back(1); });
+    Draw2D::SetPainter("b", [&](DrawList& c) {  // replaced in place: keeps its turn
+        order.push_back(3);
+        c.AddRect(Rect(0, 0, 1, 1), {1, 1, 1, 1});
+    });
+    Draw2D::RunPainters();
+    EXPECT_EQ(order, (std::vector<int>{3, 1}));
+    Draw2D::Overlay().AddRect(Rect(0, 0, 2, 2), {1, 1, 1, 1});
+    Draw2D::EndFrame();
+    EXPECT_TRUE(Draw2D::Canvas().empty());
+    EXPECT_TRUE(Draw2D::Overlay().empty());
+    EXPECT_FALSE(Draw2D::LastCanvas().empty());
+    EXPECT_FALSE(Draw2D::LastOverlay().empty());
+    Draw2D::SetPainter("a", nullptr);
+    Draw2D::SetPainter("b", nullptr);
+    order.clear();
+    Draw2D::RunPainters();
+    EXPECT_TRUE(order.empty());
+    Draw2D::EndFrame();
+}
