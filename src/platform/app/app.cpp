@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -108,6 +109,8 @@ bool App::Open(const AppOptions& options) {
         if (!window_) Log::Warning("no window could be opened; running headless");
     }
     if (!window_) window_ = std::make_unique<HeadlessWindow>(options.width, options.height);
+    // Headless runs have no sound device by design: the silent output keeps sound timing all the same.
+    Audio::Open(headless() ? Audio::Output::Null : Audio::Output::OpenAL);
     Screen::SetSize(window_->width(), window_->height());
     lastNow_ = window_->Now();
     return true;
@@ -160,6 +163,7 @@ int App::Run() {
 
 void App::Close() {
     World::Get().Reset();
+    Audio::Close();
     window_.reset();
 }
 

@@ -1,0 +1,65 @@
+#include "platform/audio/audio_clip.h"
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/audio/backend.h"
+#include "platform/core/log.h"
+
+namespace engine {
+namespace {
+std::atomic<uint64_t> g_serials{0};
+
+// Null entries remember names that failed, so a missing sound is reported once, not at every play.
+std::unordered_map<std::string, std::shared_ptr<AudioClip>>& Cache() {
+    static auto* cache = new std::unordered_map<std::string, std::shared_ptr<AudioClip>>;
+    return *cache;
+}
+
+std::optional<std::string> ReadSound(const std::string& relativePath) {
+    std::ifstream in(std::string(RINGFALL_SOURCE_DATA) + "/" + relativePath, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+}  // namespace
+
+AudioClip::AudioClip(std::string name, PcmSound sound)
+    : name_(std::move(name)), sound_(std::move(sound)), serial_(++g_serials) {}
+
+AudioClip::~AudioClip() { Audio::ClipGone(serial_); }
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, PcmSound sound) {
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(sound)));
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::string_view bytes) {
+    std::string problem;
+    std::optional<PcmSound> sound = Wav::Decode(bytes, problem);
+    if (!sound) {
+        Log::Error("audio: sound " + name + " cannot be read: " + problem);
+        return nullptr;
+    }
+    if (!problem.empty()) Log::Warning("audio: sound " + name + ": " + problem);
+    return Create(std::move(name), std::move(*sound));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::string file = name.size() > 4 && name.ends_with(".wav") ? name : name + ".wav";
+    std::shared_ptr<AudioClip> clip;
+    if (std::optional<std::string> bytes = ReadSound("sounds/" + file))
+        clip = FromWav(name, *bytes);
+    else
+        Log::Error("audio: no sound named " + name + " (sounds/" + file + " is missing)");
+    cache[name] = clip;
+    return clip;
+}
+
+void AudioClip::ClearCache() { Cache().clear(); }
+
+}  // namespace engine
