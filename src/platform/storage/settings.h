@@ -19,9 +19,12 @@ public:
     };
     virtual ~SettingsBackend() = default;
     virtual std::optional<Value> Get(const std::string& key) = 0;
+    // False when the value could not be stored; the backend has logged why.
     virtual bool Put(const std::string& key, const Value& value) = 0;
     virtual bool Delete(const std::string& key) = 0;
     virtual bool DeleteAll() = 0;
+    // Where the values live, for log lines and tests: the database file, empty for memory.
+    virtual std::string Location() const { return {}; }
 };
 
 namespace Settings {
@@ -29,17 +32,42 @@ namespace Settings {
 int GetInt(const std::string& key, int defaultValue = 0);
 float GetFloat(const std::string& key, float defaultValue = 0.0f);
 std::string GetString(const std::string& key, const std::string& defaultValue = "");
-void SetInt(const std::string& key, int value);
-void SetFloat(const std::string& key, float value);
-void SetString(const std::string& key, const std::string& value);
+// The setters report whether the write reached the store (a failure is logged either way).
+bool SetInt(const std::string& key, int value);
+bool SetFloat(const std::string& key, float value);
+bool SetString(const std::string& key, const std::string& value);
 bool HasKey(const std::string& key);
 void DeleteKey(const std::string& key);
 void DeleteAll();
 
-// The store in use; the memory backend until the app opens the real one.
+// The store in use; the memory backend until the app opens the real one (null also means memory).
 void SetBackend(std::unique_ptr<SettingsBackend> backend);
 SettingsBackend& Backend();
 std::unique_ptr<SettingsBackend> MakeMemoryBackend();
+
+// The file of the store inside the profile folder.
+inline constexpr const char* kStoreFileName = "settings.db";
+
+// $XDG_DATA_HOME/ringfall, else ~/.local/share/ringfall; empty when neither can be worked out.
+std::string DefaultProfileDir();
+
+struct SqliteOptions {
+    // Normal: a commit is handed to the OS before Set returns, so it survives the game being
+    // killed; only a power cut or an OS crash can drop the last few. Full: every commit is also
+    // fsynced, which costs a disk flush per write (milliseconds on a phone's flash).
+    enum class Sync { Normal, Full };
+    Sync sync = Sync::Normal;
+    // How long to wait for another process holding the store before giving up on it.
+    int busyTimeoutMs = 2000;
+};
+
+// The SQLite store in dir/settings.db (the folder is created). A damaged or unreadable file is
+// moved aside with a time stamp and a fresh store started; when the folder cannot be made or the
+// store is held by another process, the error is logged and a memory store returned instead.
+std::unique_ptr<SettingsBackend> OpenSqliteSettings(const std::string& dir,
+                                                    const SqliteOptions& options = {});
+// The game's store: in profileDir, or DefaultProfileDir() when profileDir is empty (--profile-dir).
+std::unique_ptr<SettingsBackend> OpenProfileStore(const std::string& profileDir);
 }  // namespace Settings
 
 }  // namespace engine

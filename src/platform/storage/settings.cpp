@@ -1,0 +1,142 @@
+// The settings facade the game calls, the memory backend, and where the profile folder is.
+#include "platform/storage/settings.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "platform/core/log.h"
+
+namespace engine {
+namespace {
+
+class MemorySettings final : public SettingsBackend {
+public:
+    std::optional<Value> Get(const std::string& key) override {
+        auto it = values_.find(key);
+        if (it == values_.end()) return std::nullopt;
+        return it->second;
+    }
+    bool Put(const std::string& key, const Value& value) override {
+        values_[key] = value;
+        return true;
+    }
+    bool Delete(const std::string& key) override {
+        values_.erase(key);
+        return true;
+    }
+    bool DeleteAll() override {
+        values_.clear();
+        return true;
+    }
+
+private:
+    std::unordered_map<std::string, Value> values_;
+};
+
+std::unique_ptr<SettingsBackend>& Current() {
+    static std::unique_ptr<SettingsBackend> backend;
+    return backend;
+}
+
+std::optional<SettingsBackend::Value> Typed(const std::string& key, SettingsBackend::Type type) {
+    std::optional<SettingsBackend::Value> v = Settings::Backend().Get(key);
+    if (!v || v->type != type) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+namespace Settings {
+
+SettingsBackend& Backend() {
+    if (!Current()) Current() = MakeMemoryBackend();
+    return *Current();
+}
+
+void SetBackend(std::unique_ptr<SettingsBackend> backend) {
+    Current() = std::move(backend);
+}
+
+std::unique_ptr<SettingsBackend> MakeMemoryBackend() {
+    return std::make_unique<MemorySettings>();
+}
+
+int GetInt(const std::string& key, int defaultValue) {
+    auto v = Typed(key, SettingsBackend::Type::Int);
+    // Only SetInt writes integers, but the file can be edited by hand: a value that does not fit
+    // an int is as unusable as one of the wrong type.
+    if (!v || v->i < INT_MIN || v->i > INT_MAX) return defaultValue;
+    return static_cast<int>(v->i);
+}
+
+float GetFloat(const std::string& key, float defaultValue) {
+    auto v = Typed(key, SettingsBackend::Type::Float);
+    return v ? static_cast<float>(v->f) : defaultValue;
+}
+
+std::string GetString(const std::string& key, const std::string& defaultValue) {
+    auto v = Typed(key, SettingsBackend::Type::String);
+    return v ? std::move(v->s) : defaultValue;
+}
+
+bool SetInt(const std::string& key, int value) {
+    SettingsBackend::Value v;
+    v.type = SettingsBackend::Type::Int;
+    v.i = value;
+    return Backend().Put(key, v);
+}
+
+bool SetFloat(const std::string& key, float value) {
+    SettingsBackend::Value v;
+    v.type = SettingsBackend::Type::Float;
+    v.f = value;
+    return Backend().Put(key, v);
+}
+
+bool SetString(const std::string& key, const std::string& value) {
+    SettingsBackend::Value v;
+    v.type = SettingsBackend::Type::String;
+    v.s = value;
+    return Backend().Put(key, v);
+}
+
+bool HasKey(const std::string& key) {
+    return Backend().Get(key).has_value();
+}
+void DeleteKey(const std::string& key) {
+    Backend().Delete(key);
+}
+void DeleteAll() {
+    Backend().DeleteAll();
+}
+
+std::string DefaultProfileDir() {
+    // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/ringfall";
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
+        home = h;
+    } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') {
+        home = pw->pw_dir;
+    }
+    if (home.empty()) return {};
+    return home + "/.local/share/ringfall";
+}
+
+std::unique_ptr<SettingsBackend> OpenProfileStore(const std::string& profileDir) {
+    std::string dir = profileDir.empty() ? DefaultProfileDir() : profileDir;
+    if (dir.empty()) {
+        Log::Error(
+            "Settings: no home folder to keep the profile in; this session's progress will not be saved");
+        return MakeMemoryBackend();
+    }
+    return OpenSqliteSettings(dir);
+}
+
+}  // namespace Settings
+}  // namespace engine
