@@ -106,7 +106,12 @@ TEST(SettingsCrash, KilledWriterLosesNoAcknowledgedWrite) {
         }
         close(fds[0]);
 
-        ASSERT_EQ(storage_test::RawQuery(path, "PRAGMA integrity_check"), "ok") << "after round " << round;
+        if (fs::exists(path)) {
+            ASSERT_EQ(storage_test::RawQuery(path, "PRAGMA integrity_check"), "ok")
+                << "after round " << round;
+        } else {
+            ASSERT_EQ(acknowledged, -1) << "writes were acknowledged but there is no file";  // killed early
+        }
         storage_test::LogCatcher log;
         Settings::SetBackend(Settings::OpenSqliteSettings(dir.path()));
         ASSERT_EQ(Settings::Backend().Location(), path);
