@@ -1,21 +1,41 @@
 #include "scene/GameSetup.h"
 
+#include "infra/Debug.h"
+#include "infra/LanguageLocalizationManager.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/storage/resources.h"
+#include "platform/storage/settings.h"
 
 namespace game {
 
-void SetupGame(const engine::AppOptions& options, const std::string& executablePath) {
+void SetupServices(const engine::AppOptions& options, const std::string& executablePath) {
+    engine::Resources::SetDataDir(options.dataDir.empty() ? engine::Resources::FindDataDir(executablePath)
+                                                          : options.dataDir);
+    engine::Settings::SetBackend(engine::Settings::OpenProfileStore(options.profileDir));
     engine::Random::InitState(options.seed.value_or(0x52494E47u));
+    if (!options.lang.empty()) LanguageLocalizationManager::SetLanguageOverride(options.lang);
     engine::Time::SetTargetFrameRate(60);
+}
+
+void RegisterScenes() {
+    RegisterInfraTemplates();
     engine::SceneManager::Register("game", [] {});
 }
 
 int RunGame(const std::string& executablePath, const engine::AppOptions& options) {
     engine::App& app = engine::App::Get();
     app.Open(options);
-    SetupGame(options, executablePath);
+    SetupServices(options, executablePath);
+    RegisterScenes();
+    if (!engine::SceneManager::Exists(options.scene)) {
+        Debug::LogError("no scene named " + options.scene);
+        engine::Log::Error("no scene named " + options.scene);
+        app.Close();
+        return 2;
+    }
     engine::SceneManager::LoadSceneNow(options.scene);
     int code = app.Run();
     app.Close();

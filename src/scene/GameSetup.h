@@ -8,9 +8,10 @@
 
 namespace game {
 
-// Everything the game needs before its first scene: data folder, settings store, random seed,
-// language, scene registry. Tests call it with a memory store.
-void SetupGame(const engine::AppOptions& options, const std::string& executablePath);
+// Data folder, settings store, random seed and language, from the command line.
+void SetupServices(const engine::AppOptions& options, const std::string& executablePath);
+// The game's scenes. Tests call this with a memory store in place.
+void RegisterScenes();
 int RunGame(const std::string& executablePath, const engine::AppOptions& options);
 
 }  // namespace game
