@@ -106,14 +106,14 @@ TEST(OpenALChild, PlayAtTwoPitches) {
     AudioSource* s = GameObject::Create("pass")->AddComponent<AudioSource>(Tone());
     std::ofstream report(fs::path(ChildDir()) / "played.txt");
     for (float pitch : {1.0f, 1.4f}) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         s->set_pitch(pitch);
         s->Play();
         double seconds = 0;
         WaitWhilePlaying(*s, seconds);
         report << pitch << " " << seconds << "\n";
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     World::Get().Reset();
     Audio::Close();  // closing the device completes the file
 }
