@@ -8,6 +8,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/wav.h"
 #include "platform/core/log.h"
+#include "platform/storage/resources.h"
 
 using namespace engine;
 
@@ -119,6 +120,7 @@ TEST(Wav, ACutDataChunkKeepsTheWholeFramesItHolds) {
 
 TEST(AudioClipLoad, BrokenOrMissingSoundsAreLoggedOnceAndReadAsAbsent) {
     LogCapture log;
+    Resources::SetDataDir(RINGFALL_SOURCE_DATA);
     std::string floatFile = Wav::Encode(Ramp(1, 22050, 8));
     Put16(floatFile, 20, 3);
     EXPECT_EQ(AudioClip::FromWav("float", floatFile), nullptr);
@@ -143,6 +145,7 @@ TEST(AudioClipLoad, BrokenOrMissingSoundsAreLoggedOnceAndReadAsAbsent) {
 
 TEST(AudioClipLoad, EveryGameSoundLoadsShortAndShared) {
     LogCapture log;
+    Resources::SetDataDir(RINGFALL_SOURCE_DATA);
     for (const char* name : {"pass", "splash", "gbreak", "sbreak", "gold", "diamond", "crown", "openg", "death",
                              "click", "fireworks"}) {
         auto clip = AudioClip::Load(name);

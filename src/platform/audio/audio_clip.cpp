@@ -1,12 +1,11 @@
 #include "platform/audio/audio_clip.h"
 
 #include <atomic>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include "platform/audio/backend.h"
 #include "platform/core/log.h"
+#include "platform/storage/resources.h"
 
 namespace engine {
 namespace {
@@ -16,14 +15,6 @@ std::atomic<uint64_t> g_serials{0};
 std::unordered_map<std::string, std::shared_ptr<AudioClip>>& Cache() {
     static auto* cache = new std::unordered_map<std::string, std::shared_ptr<AudioClip>>;
     return *cache;
-}
-
-std::optional<std::string> ReadSound(const std::string& relativePath) {
-    std::ifstream in(std::string(RINGFALL_SOURCE_DATA) + "/" + relativePath, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 }  // namespace
 
@@ -52,7 +43,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::string file = name.size() > 4 && name.ends_with(".wav") ? name : name + ".wav";
     std::shared_ptr<AudioClip> clip;
-    if (std::optional<std::string> bytes = ReadSound("sounds/" + file))
+    if (std::optional<std::string> bytes = Resources::LoadBytes("sounds/" + file))
         clip = FromWav(name, *bytes);
     else
         Log::Error("audio: no sound named " + name + " (sounds/" + file + " is missing)");
