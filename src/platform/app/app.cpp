@@ -27,7 +27,7 @@ std::string Usage() {
            "  --profile-dir DIR     folder of the saved profile\n"
            "  --data DIR            folder of the game's data\n"
            "  --seed N              seed of the random draws\n"
-           "  --lang CODE           language (en, zh, zh-TW, ja, ko, ru, de, fr, es)\n"
+           "  --lang CODE           language: en de it es pt ja zh-CN fr ru (others show English)\n"
            "  --bot                 let the bot play\n"
            "  --help                show this text\n";
 }
