@@ -6,6 +6,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/render/renderer.h"
 #include "platform/storage/resources.h"
 #include "platform/storage/settings.h"
 
@@ -28,6 +29,8 @@ void RegisterScenes() {
 int RunGame(const std::string& executablePath, const engine::AppOptions& options) {
     engine::App& app = engine::App::Get();
     app.Open(options);
+    // Draws when the window has graphics; headless runs only get their 2D lists emptied.
+    engine::Renderer::Install();
     SetupServices(options, executablePath);
     RegisterScenes();
     if (!engine::SceneManager::Exists(options.scene)) {

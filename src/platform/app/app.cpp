@@ -153,10 +153,12 @@ int App::Run() {
         }
     }
     if (!options_.screenshot.empty()) {
-        if (screenshot && window_->hasGraphics())
-            screenshot(options_.screenshot);
-        else
+        // A screenshot that was asked for and not written is a failed run, not a quiet success.
+        if (!screenshot || !window_->hasGraphics()) {
             Log::Error("--screenshot needs a window with graphics");
+            return 1;
+        }
+        if (!screenshot(options_.screenshot)) return 1;
     }
     return 0;
 }

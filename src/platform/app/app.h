@@ -75,8 +75,9 @@ public:
     const AppOptions& options() const { return options_; }
     // Called after every frame (the bot, tests).
     std::function<void()> afterFrame;
-    // Called before the window closes; the screenshot writer hooks in here.
-    std::function<void(const std::string& path)> screenshot;
+    // Called before the window closes; the screenshot writer hooks in here. False when no picture
+    // could be written, which makes the run end with a failure.
+    std::function<bool(const std::string& path)> screenshot;
 
 private:
     AppOptions options_;

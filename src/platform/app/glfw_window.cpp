@@ -1,55 +1,64 @@
-// The desktop window: GLFW with an OpenGL ES 3.0 context made through EGL (Mesa), portrait by
-// default, resizable, F11 for full screen, vsync.
+// The desktop window: GLFW with an OpenGL ES 3.0 context, portrait by default, resizable, F11 for full
+// screen, vsync. The context is made through EGL (Mesa); where EGL gives none (some X servers), the
+// native API (GLX) is asked for the same GL ES context. RINGFALL_GL_API=egl or native picks one.
 #include <GLFW/glfw3.h>
+#include <GLES3/gl3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/app/window.h"
 #include "platform/core/log.h"
+#include "platform/render/renderer.h"
 
 namespace engine {
 namespace {
 
+int g_glfwUsers = 0;  // windows alive; GLFW is shut down with the last one
+
 class GlfwWindow : public Window {
 public:
     ~GlfwWindow() override {
-        if (window_) glfwDestroyWindow(window_);
-        glfwTerminate();
+        if (window_) {
+            // GPU objects die with the context; the renderer must not free them afterwards.
+            Renderer::OnContextLost();
+            glfwDestroyWindow(window_);
+        }
+        if (initialized_ && --g_glfwUsers == 0) glfwTerminate();
     }
 
     bool Open(const WindowOptions& o) {
-        glfwSetErrorCallback([](int code, const char* text) { Log::Warning(std::string("GLFW: ") + text); });
+        glfwSetErrorCallback([](int, const char* text) { Log::Warning(std::string("GLFW: ") + text); });
         if (!glfwInit()) return false;
-        glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-        glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-        glfwWindowHint(GLFW_VISIBLE, o.visible ? GLFW_TRUE : GLFW_FALSE);
-        glfwWindowHint(GLFW_DEPTH_BITS, 24);
-        glfwWindowHint(GLFW_SAMPLES, 4);
-        window_ = glfwCreateWindow(o.width, o.height, o.title.c_str(), nullptr, nullptr);
-        if (!window_) {
-            glfwWindowHint(GLFW_SAMPLES, 0);
-            window_ = glfwCreateWindow(o.width, o.height, o.title.c_str(), nullptr, nullptr);
-        }
+        initialized_ = true;
+        ++g_glfwUsers;
+
+        const char* api = std::getenv("RINGFALL_GL_API");
+        bool nativeOnly = api && std::strcmp(api, "native") == 0;
+        bool eglOnly = api && std::strcmp(api, "egl") == 0;
+        if (!nativeOnly) window_ = TryCreate(o, GLFW_EGL_CONTEXT_API, "EGL");
+        if (!window_ && !eglOnly) window_ = TryCreate(o, GLFW_NATIVE_CONTEXT_API, "the native API");
         if (!window_) return false;
-        glfwMakeContextCurrent(window_);
         glfwSwapInterval(o.vsync ? 1 : 0);
         windowedW_ = o.width;
         windowedH_ = o.height;
+        glfwGetFramebufferSize(window_, &fbW_, &fbH_);
         return true;
     }
 
     bool Poll(Input::FrameState& s) override {
         glfwPollEvents();
         if (glfwWindowShouldClose(window_)) return false;
+        glfwGetFramebufferSize(window_, &fbW_, &fbH_);
         int ww, wh;
         glfwGetWindowSize(window_, &ww, &wh);
         double x, y;
         glfwGetCursorPos(window_, &x, &y);
         // Cursor positions are in window units; the game reads framebuffer pixels from the bottom.
-        float sx = ww > 0 ? float(width()) / float(ww) : 1.0f;
-        float sy = wh > 0 ? float(height()) / float(wh) : 1.0f;
-        s.pointer = {float(x) * sx, float(height()) - float(y) * sy};
+        float sx = ww > 0 ? float(fbW_) / float(ww) : 1.0f;
+        float sy = wh > 0 ? float(fbH_) / float(wh) : 1.0f;
+        s.pointer = {float(x) * sx, float(fbH_) - float(y) * sy};
         s.pointerDown = glfwGetMouseButton(window_, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
         static const int keys[int(Key::Count)] = {GLFW_KEY_ESCAPE, GLFW_KEY_SPACE, GLFW_KEY_ENTER, GLFW_KEY_BACKSPACE,
                                                   GLFW_KEY_LEFT,   GLFW_KEY_RIGHT, GLFW_KEY_UP,    GLFW_KEY_DOWN,
@@ -63,36 +72,65 @@ public:
     }
 
     void Present() override { glfwSwapBuffers(window_); }
-    int width() const override {
-        int w, h;
-        glfwGetFramebufferSize(window_, &w, &h);
-        return w;
-    }
-    int height() const override {
-        int w, h;
-        glfwGetFramebufferSize(window_, &w, &h);
-        return h;
-    }
+    // The size read at the last Poll, so that one frame sees one size throughout.
+    int width() const override { return fbW_; }
+    int height() const override { return fbH_; }
     bool hasGraphics() const override { return true; }
     double Now() const override { return glfwGetTime(); }
 
 private:
+    GLFWwindow* TryCreate(const WindowOptions& o, int creationApi, const char* apiName) {
+        glfwDefaultWindowHints();
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, creationApi);
+        glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+        glfwWindowHint(GLFW_VISIBLE, o.visible ? GLFW_TRUE : GLFW_FALSE);
+        glfwWindowHint(GLFW_DEPTH_BITS, 24);
+        glfwWindowHint(GLFW_SAMPLES, o.samples);
+        GLFWwindow* w = glfwCreateWindow(o.width, o.height, o.title.c_str(), nullptr, nullptr);
+        if (!w && o.samples > 0) {
+            glfwWindowHint(GLFW_SAMPLES, 0);
+            w = glfwCreateWindow(o.width, o.height, o.title.c_str(), nullptr, nullptr);
+        }
+        if (!w) {
+            Log::Warning(std::string("window: no GL ES 3.0 context through ") + apiName);
+            return nullptr;
+        }
+        glfwMakeContextCurrent(w);
+        // A driver may hand out an older context than asked for; the shaders need ES 3.0.
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        int major = 0, minor = 0;
+        if (!version || std::sscanf(version, "OpenGL ES %d.%d", &major, &minor) != 2 || major < 3) {
+            Log::Warning(std::string("window: the context through ") + apiName + " is " +
+                         (version ? version : "unknown") + ", not GL ES 3.0 or later");
+            glfwMakeContextCurrent(nullptr);
+            glfwDestroyWindow(w);
+            return nullptr;
+        }
+        Log::Info(std::string("window: ") + version + " through " + apiName);
+        return w;
+    }
+
     void ToggleFullScreen() {
         if (glfwGetWindowMonitor(window_)) {
             glfwSetWindowMonitor(window_, nullptr, 80, 80, windowedW_, windowedH_, GLFW_DONT_CARE);
             return;
         }
         GLFWmonitor* monitor = glfwGetPrimaryMonitor();
-        if (!monitor) {
+        const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+        if (!mode) {
             Log::Warning("full screen is not available on this platform");
             return;
         }
         glfwGetWindowSize(window_, &windowedW_, &windowedH_);
-        const GLFWvidmode* mode = glfwGetVideoMode(monitor);
         glfwSetWindowMonitor(window_, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
     }
 
     GLFWwindow* window_ = nullptr;
+    bool initialized_ = false;
+    int fbW_ = 0, fbH_ = 0;
     int windowedW_ = 540, windowedH_ = 960;
     bool f11Before_ = false;
 };

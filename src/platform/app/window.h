@@ -27,6 +27,7 @@ struct WindowOptions {
     std::string title = "Ringfall";
     bool visible = true;
     bool vsync = true;
+    int samples = 4;  // multisampling; 0 for none (the software renderer pays for every sample)
 };
 
 // A GLFW window with a GL ES 3.0 context; null (and a log line) when none can be made.

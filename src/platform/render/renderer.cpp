@@ -1,0 +1,948 @@
+// The GL ES 3.0 renderer behind renderer.h.
+//
+// Sections: 1. context and GPU objects  2. shaders  3. uploads  4. the 3D scene  5. the 2D lists
+//           6. the frame, installation and screenshots
+#include "platform/render/renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+
+#include "platform/app/app.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw2d.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace engine {
+
+// ---- 1. context and GPU objects ------------------------------------------------------------------
+// Every GPU object remembers the context it was made in. When the context is gone (or replaced), the
+// object is dropped without GL calls and made again on next use.
+namespace {
+uint32_t g_context = 0;  // 0: no live context
+uint32_t g_nextContext = 1;
+}  // namespace
+
+struct GpuMesh {
+    uint32_t context = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> submeshes;  // first index, index count
+    uint64_t badVersion = 0;                               // a version that failed validation
+    ~GpuMesh() {
+        if (context != 0 && context == g_context) {
+            glDeleteVertexArrays(1, &vao);
+            glDeleteBuffers(1, &vbo);
+            glDeleteBuffers(1, &ibo);
+        }
+    }
+};
+
+struct GpuTexture {
+    uint32_t context = 0;
+    GLuint id = 0;
+    Texture::Filter filter = Texture::Filter::Linear;
+    Texture::Wrap wrap = Texture::Wrap::Clamp;
+    ~GpuTexture() {
+        if (context != 0 && context == g_context) glDeleteTextures(1, &id);
+    }
+};
+
+namespace {
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+};
+
+struct ColorVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::u8vec4 color;
+};
+
+// ---- 2. shaders ----------------------------------------------------------------------------------
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+uniform mat3 u_normalMatrix;
+uniform vec4 u_textureST;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_worldPos = world.xyz;
+    v_normal = u_normalMatrix * a_normal;
+    v_uv = a_uv * u_textureST.xy + u_textureST.zw;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(
+precision highp float;
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+uniform sampler2D u_texture;
+uniform vec4 u_color;
+uniform vec4 u_specColor;
+uniform vec4 u_emission;
+uniform float u_shininess;
+uniform vec3 u_ambient;
+uniform vec3 u_lightDir;    // towards the light
+uniform vec3 u_lightColor;
+uniform vec3 u_cameraPos;
+out vec4 o_color;
+void main() {
+    vec4 base = texture(u_texture, v_uv) * u_color;
+#ifdef LIT
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, u_lightDir), 0.0);
+    vec3 toEye = normalize(u_cameraPos - v_worldPos);
+    vec3 h = normalize(u_lightDir + toEye);
+    float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), u_shininess) : 0.0;
+    vec3 rgb = base.rgb * (u_ambient + u_lightColor * ndl) + u_specColor.rgb * u_lightColor * spec;
+#else
+    vec3 rgb = base.rgb;
+#endif
+    o_color = vec4(rgb + u_emission.rgb, base.a);
+}
+)";
+
+// Particles, sprites and the 2D lists: positions (2D lists give two components, z reads 0), texture
+// coordinates and a vertex colour.
+const char* kColorVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+const char* kColorFragment = R"(
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform vec4 u_color;
+out vec4 o_color;
+void main() { o_color = texture(u_texture, v_uv) * v_color * u_color; }
+)";
+
+struct Program {
+    GLuint id = 0;
+    GLint model = -1, viewProj = -1, normalMatrix = -1, textureST = -1, texture = -1, color = -1, specColor = -1,
+          emission = -1, shininess = -1, ambient = -1, lightDir = -1, lightColor = -1, cameraPos = -1;
+};
+
+GLuint CompileShader(GLenum type, const std::string& source, const char* what) {
+    GLuint s = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[2048] = {};
+        glGetShaderInfoLog(s, sizeof info - 1, nullptr, info);
+        Log::Error(std::string("renderer: the ") + what + " shader does not compile: " + info);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+Program LinkProgram(const char* vs, const char* fs, const std::string& defines, const char* what) {
+    Program p;
+    std::string head = "#version 300 es\n" + defines;
+    GLuint v = CompileShader(GL_VERTEX_SHADER, head + vs, what);
+    GLuint f = CompileShader(GL_FRAGMENT_SHADER, head + fs, what);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return p;
+    }
+    GLuint id = glCreateProgram();
+    glAttachShader(id, v);
+    glAttachShader(id, f);
+    glLinkProgram(id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[2048] = {};
+        glGetProgramInfoLog(id, sizeof info - 1, nullptr, info);
+        Log::Error(std::string("renderer: the ") + what + " shaders do not link: " + info);
+        glDeleteProgram(id);
+        return p;
+    }
+    p.id = id;
+    auto u = [&](const char* name) { return glGetUniformLocation(id, name); };
+    p.model = u("u_model");
+    p.viewProj = u("u_viewProj");
+    p.normalMatrix = u("u_normalMatrix");
+    p.textureST = u("u_textureST");
+    p.texture = u("u_texture");
+    p.color = u("u_color");
+    p.specColor = u("u_specColor");
+    p.emission = u("u_emission");
+    p.shininess = u("u_shininess");
+    p.ambient = u("u_ambient");
+    p.lightDir = u("u_lightDir");
+    p.lightColor = u("u_lightColor");
+    p.cameraPos = u("u_cameraPos");
+    return p;
+}
+
+// Everything the renderer keeps between frames.
+struct State {
+    bool installed = false;
+    bool drawing = false;
+    bool ready = false;  // GL objects made for the current context
+    bool failed = false; // shaders did not build: draw nothing, but keep running
+    Program lit, unlit, color;
+    GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;  // ColorVertex
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;              // Vertex2D
+    std::shared_ptr<Material> missing, spriteDefault, particleDefault;
+    std::shared_ptr<Texture> particleTexture;
+    Renderer::Stats stats, building;
+    int glErrorsReported = 0;
+    std::vector<ColorVertex> scratch;
+    std::vector<uint32_t> scratchIndices;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+void MakeStream(GLuint& vao, GLuint& vbo, GLuint& ibo, bool ui) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    if (ui) {
+        GLsizei stride = sizeof(Vertex2D);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex2D, position));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex2D, uv));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(Vertex2D, color));
+    } else {
+        GLsizei stride = sizeof(ColorVertex);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ColorVertex, position));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ColorVertex, uv));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(ColorVertex, color));
+    }
+    glBindVertexArray(0);
+}
+
+// A soft round spot: the look of a particle without a texture of its own.
+std::shared_ptr<Texture> MakeParticleTexture() {
+    const int n = 64;
+    auto t = std::make_shared<Texture>(n, n);
+    t->name = "particle";
+    std::vector<uint8_t> px(size_t(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (float(x) + 0.5f) / n * 2.0f - 1.0f, dy = (float(y) + 0.5f) / n * 2.0f - 1.0f;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+            uint8_t* p = &px[(size_t(y) * n + size_t(x)) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(a * a * (3.0f - 2.0f * a) * 255.0f);
+        }
+    t->SetPixels(0, 0, n, n, px.data());
+    return t;
+}
+
+bool EnsureReady() {
+    State& s = S();
+    if (s.ready) return !s.failed;
+    if (g_context == 0) g_context = g_nextContext++;
+    s.lit = LinkProgram(kMeshVertex, kMeshFragment, "#define LIT 1\n", "lit");
+    s.unlit = LinkProgram(kMeshVertex, kMeshFragment, "", "unlit");
+    s.color = LinkProgram(kColorVertex, kColorFragment, "", "particle/2D");
+    s.failed = !s.lit.id || !s.unlit.id || !s.color.id;
+    MakeStream(s.streamVao, s.streamVbo, s.streamIbo, false);
+    MakeStream(s.uiVao, s.uiVbo, s.uiIbo, true);
+    if (!s.missing) {
+        s.missing = Material::Create("missing", Material::Shading::Unlit, Material::Blend::Opaque, {1, 0, 1, 1});
+        s.spriteDefault = Material::Create("sprite", Material::Shading::Unlit, Material::Blend::Transparent);
+        s.spriteDefault->cull = Material::Cull::Off;
+        s.particleTexture = MakeParticleTexture();
+        s.particleDefault = Material::Create("particle", Material::Shading::Unlit, Material::Blend::Transparent);
+        s.particleDefault->SetMainTexture(s.particleTexture);
+        s.particleDefault->cull = Material::Cull::Off;
+    }
+    glFrontFace(GL_CW);  // front faces wind clockwise as seen, as every mesh here is made
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    s.ready = true;
+    if (s.failed) Log::Error("renderer: drawing is off for this run");
+    return !s.failed;
+}
+
+// ---- 3. uploads ----------------------------------------------------------------------------------
+GLuint TextureId(const Texture* t) {
+    if (!t) t = Texture::White().get();
+    auto& gpu = t->gpu();
+    bool fresh = !gpu || gpu->context != g_context;
+    if (fresh) {
+        gpu = std::make_shared<GpuTexture>();
+        gpu->context = g_context;
+        glGenTextures(1, &gpu->id);
+        glBindTexture(GL_TEXTURE_2D, gpu->id);
+        gpu->filter = t->filter == Texture::Filter::Linear ? Texture::Filter::Nearest : Texture::Filter::Linear;
+    } else {
+        glBindTexture(GL_TEXTURE_2D, gpu->id);
+    }
+    if (fresh || t->sizeChanged()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t->pixels().data());
+        t->MarkUploaded();
+        ++S().building.textureUploads;
+    } else if (!t->dirtyRect().empty()) {
+        const Rect& r = t->dirtyRect();
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, t->width());
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, int(r.x));
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, int(r.y));
+        glTexSubImage2D(GL_TEXTURE_2D, 0, int(r.x), int(r.y), int(r.width), int(r.height), GL_RGBA, GL_UNSIGNED_BYTE,
+                        t->pixels().data());
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        t->MarkUploaded();
+        ++S().building.textureUploads;
+    }
+    if (gpu->filter != t->filter) {
+        GLint f = t->filter == Texture::Filter::Linear ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        gpu->filter = t->filter;
+    }
+    if (fresh || gpu->wrap != t->wrap) {
+        GLint w = t->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+        gpu->wrap = t->wrap;
+    }
+    return gpu->id;
+}
+
+GpuMesh* MeshBuffers(const Mesh& mesh) {
+    auto& gpu = mesh.gpu();
+    if (gpu && gpu->context != g_context) gpu.reset();
+    if (gpu && !mesh.needsUpload()) return gpu->vao ? gpu.get() : nullptr;
+    if (gpu && gpu->badVersion == mesh.version()) return nullptr;
+    std::string why;
+    if (!mesh.Validate(&why)) {
+        if (!gpu) {
+            gpu = std::make_shared<GpuMesh>();
+            gpu->context = g_context;
+        }
+        if (gpu->badVersion != mesh.version()) Log::Error("renderer: mesh " + mesh.name + " is not drawn: " + why);
+        gpu->badVersion = mesh.version();
+        return nullptr;
+    }
+    if (!gpu || !gpu->vao) {
+        gpu = std::make_shared<GpuMesh>();
+        gpu->context = g_context;
+        glGenVertexArrays(1, &gpu->vao);
+        glGenBuffers(1, &gpu->vbo);
+        glGenBuffers(1, &gpu->ibo);
+        glBindVertexArray(gpu->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->ibo);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        GLsizei stride = sizeof(MeshVertex);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, position));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, normal));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, uv));
+    } else {
+        glBindVertexArray(gpu->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
+    }
+    const auto& p = mesh.vertices();
+    const auto& n = mesh.normals();
+    const auto& uv = mesh.uv();
+    std::vector<MeshVertex> verts(p.size());
+    for (size_t i = 0; i < p.size(); ++i)
+        verts[i] = {p[i], n.empty() ? glm::vec3(0, 1, 0) : n[i], uv.empty() ? glm::vec2(0) : uv[i]};
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
+    std::vector<uint32_t> indices;
+    gpu->submeshes.clear();
+    for (int sm = 0; sm < mesh.subMeshCount(); ++sm) {
+        const auto& t = mesh.GetTriangles(sm);
+        gpu->submeshes.emplace_back(uint32_t(indices.size()), uint32_t(t.size()));
+        indices.insert(indices.end(), t.begin(), t.end());
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    mesh.MarkUploaded();
+    ++S().building.meshUploads;
+    return gpu.get();
+}
+
+// ---- 4. the 3D scene -----------------------------------------------------------------------------
+struct SceneLight {
+    glm::vec3 toLight;
+    glm::vec3 color;
+};
+
+struct Frame {
+    std::vector<MeshRenderer*> meshes;
+    std::vector<SpriteRenderer*> sprites;
+    std::vector<ParticleSystem*> particles;
+    std::vector<Camera*> cameras;
+    SceneLight light;
+    glm::vec3 ambient;
+};
+
+void Collect(Frame& f) {
+    Light* light = nullptr;
+    for (Component* c : World::Get().components()) {
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (auto* m = dynamic_cast<MeshRenderer*>(c))
+            f.meshes.push_back(m);
+        else if (auto* p = dynamic_cast<ParticleSystem*>(c))
+            f.particles.push_back(p);
+        else if (auto* sp = dynamic_cast<SpriteRenderer*>(c))
+            f.sprites.push_back(sp);
+        else if (auto* cam = dynamic_cast<Camera*>(c))
+            f.cameras.push_back(cam);
+        else if (auto* l = dynamic_cast<Light*>(c); l && !light)
+            light = l;
+    }
+    std::stable_sort(f.cameras.begin(), f.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    if (light) {
+        f.light = {-light->direction(), glm::vec3(light->color) * light->intensity};
+    } else {
+        f.light = {-RenderSettings::defaultLightDirection(), glm::vec3(1.0f, 0.957f, 0.839f)};
+    }
+    f.ambient = glm::vec3(RenderSettings::ambientLight());
+}
+
+bool InMask(const Camera& cam, const Component& c) {
+    int layer = c.gameObject()->layer;
+    return layer < 0 || layer > 31 || ((cam.cullingMask >> layer) & 1u) != 0;
+}
+
+// Frustum planes (a, b, c, d) with inside where a x + b y + c z + d >= 0.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+    }
+    bool Visible(const Bounds& b) const {
+        for (const glm::vec4& p : planes) {
+            glm::vec3 n(p);
+            float r = glm::dot(glm::abs(n), b.extents);
+            if (glm::dot(n, b.center) + p.w + r < 0.0f) return false;
+        }
+        return true;
+    }
+};
+
+struct Item {
+    enum Kind { MeshPart, SpriteQuad, Particles } kind;
+    int queue;
+    int order;
+    float distance;
+    const Material* material;
+    Component* component;
+    int submesh;
+};
+
+const Program& ProgramFor(const Material& m) {
+    return m.shading == Material::Shading::Lit ? S().lit : S().unlit;
+}
+
+void ApplyBlendAndCull(const Material& m) {
+    switch (m.blend) {
+        case Material::Blend::Opaque:
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            break;
+        case Material::Blend::Transparent:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            break;
+        case Material::Blend::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+            break;
+    }
+    if (m.cull == Material::Cull::Off) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(m.cull == Material::Cull::Back ? GL_BACK : GL_FRONT);
+    }
+}
+
+struct CameraPass {
+    glm::mat4 viewProj;
+    glm::vec3 position, right, up, forward;
+    const Frame* frame;
+};
+
+// Binds the material's program and values; mesh shaders only.
+void UseMeshMaterial(const Material& m, const CameraPass& pass) {
+    const Program& p = ProgramFor(m);
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureId(m.mainTexture().get()));
+    glUniform1i(p.texture, 0);
+    glUniform4fv(p.color, 1, glm::value_ptr(m.color()));
+    glUniform4fv(p.textureST, 1, glm::value_ptr(m.GetColor("_TextureST")));
+    glUniform4fv(p.emission, 1, glm::value_ptr(m.GetColor("_Emission")));
+    if (m.shading == Material::Shading::Lit) {
+        glUniform4fv(p.specColor, 1, glm::value_ptr(m.GetColor("_SpecColor")));
+        glUniform1f(p.shininess, std::max(1.0f, m.GetFloat("_Shininess") * 128.0f));
+        glUniform3fv(p.ambient, 1, glm::value_ptr(pass.frame->ambient));
+        glUniform3fv(p.lightDir, 1, glm::value_ptr(pass.frame->light.toLight));
+        glUniform3fv(p.lightColor, 1, glm::value_ptr(pass.frame->light.color));
+        glUniform3fv(p.cameraPos, 1, glm::value_ptr(pass.position));
+    }
+    ApplyBlendAndCull(m);
+}
+
+// Streams coloured quads through the shared buffer and draws them with the colour program.
+void DrawColored(const std::vector<ColorVertex>& v, const std::vector<uint32_t>& idx, const Material& m,
+                 const Texture* texture, const glm::mat4& viewProj) {
+    if (idx.empty()) return;
+    State& s = S();
+    glUseProgram(s.color.id);
+    glUniformMatrix4fv(s.color.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform4fv(s.color.color, 1, glm::value_ptr(m.color()));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureId(texture));
+    glUniform1i(s.color.texture, 0);
+    ApplyBlendAndCull(m);
+    glBindVertexArray(s.streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.streamVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(ColorVertex)), v.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, GLsizei(idx.size()), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++s.building.drawCalls;
+    s.building.triangles += int(idx.size() / 3);
+}
+
+void AddQuad(std::vector<ColorVertex>& v, std::vector<uint32_t>& idx, const glm::vec3 c[4], const Rect& uv,
+             glm::u8vec4 color) {
+    uint32_t b = uint32_t(v.size());
+    v.push_back({c[0], {uv.xMin(), uv.yMin()}, color});
+    v.push_back({c[1], {uv.xMax(), uv.yMin()}, color});
+    v.push_back({c[2], {uv.xMax(), uv.yMax()}, color});
+    v.push_back({c[3], {uv.xMin(), uv.yMax()}, color});
+    idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+}
+
+void DrawSprite(SpriteRenderer& sr, const Material& m, const CameraPass& pass) {
+    glm::vec3 local[4];
+    if (!sr.LocalCorners(local)) return;
+    glm::mat4 w = sr.transform().localToWorldMatrix();
+    glm::vec3 c[4];
+    for (int i = 0; i < 4; ++i) c[i] = glm::vec3(w * glm::vec4(local[i], 1.0f));
+    Rect uv = sr.sprite->uv();
+    if (sr.flipX) uv = Rect(uv.xMax(), uv.y, -uv.width, uv.height);
+    if (sr.flipY) uv = Rect(uv.x, uv.yMax(), uv.width, -uv.height);
+    auto& v = S().scratch;
+    auto& idx = S().scratchIndices;
+    v.clear();
+    idx.clear();
+    AddQuad(v, idx, c, uv, ToColor32(sr.color));
+    DrawColored(v, idx, m, sr.sprite->texture.get(), pass.viewProj);
+}
+
+void DrawParticles(ParticleSystem& ps, const Material& m, const CameraPass& pass) {
+    const auto& list = ps.particles();
+    if (list.empty()) return;
+    bool local = ps.simulationSpace == ParticleSystem::SimulationSpace::Local;
+    glm::mat4 toWorld = local ? ps.transform().localToWorldMatrix() : glm::mat4(1.0f);
+    struct P {
+        glm::vec3 pos;
+        float depth;
+        size_t i;
+    };
+    std::vector<P> order;
+    order.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        glm::vec3 wp = local ? glm::vec3(toWorld * glm::vec4(list[i].position, 1.0f)) : list[i].position;
+        order.push_back({wp, glm::dot(wp - pass.position, pass.forward), i});
+    }
+    // Blended particles are drawn far to near so nearer ones cover farther ones.
+    if (m.blend == Material::Blend::Transparent)
+        std::sort(order.begin(), order.end(), [](const P& a, const P& b) { return a.depth > b.depth; });
+    auto& v = S().scratch;
+    auto& idx = S().scratchIndices;
+    v.clear();
+    idx.clear();
+    for (const P& o : order) {
+        const auto& p = list[o.i];
+        float t = p.normalizedAge();
+        float size = p.size * (ps.sizeOverLifetimeEnabled ? ps.sizeOverLifetime.Evaluate(t) : 1.0f);
+        glm::vec4 color = p.color * (ps.colorOverLifetimeEnabled ? ps.colorOverLifetime.Evaluate(t) : glm::vec4(1.0f));
+        float half = size * 0.5f;
+        float r = glm::radians(p.rotation), cs = std::cos(r), sn = std::sin(r);
+        glm::vec3 ax = (pass.right * cs + pass.up * sn) * half, ay = (pass.up * cs - pass.right * sn) * half;
+        glm::vec3 c[4] = {o.pos - ax - ay, o.pos + ax - ay, o.pos + ax + ay, o.pos - ax + ay};
+        AddQuad(v, idx, c, Rect(0, 0, 1, 1), ToColor32(color));
+    }
+    S().building.particles += int(list.size());
+    auto tex = m.mainTexture();
+    DrawColored(v, idx, m, tex ? tex.get() : S().particleTexture.get(), pass.viewProj);
+}
+
+void DrawMeshPart(MeshRenderer& mr, const Material& m, int submesh, const CameraPass& pass) {
+    auto* filter = mr.GetComponent<MeshFilter>();
+    const Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
+    if (!mesh) return;
+    GpuMesh* gpu = MeshBuffers(*mesh);
+    if (!gpu || gpu->submeshes.empty()) return;
+    int sm = std::min(submesh, int(gpu->submeshes.size()) - 1);
+    auto [first, count] = gpu->submeshes[size_t(sm)];
+    if (count == 0) return;
+    UseMeshMaterial(m, pass);
+    const Program& p = ProgramFor(m);
+    glm::mat4 model = mr.transform().localToWorldMatrix();
+    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    glBindVertexArray(gpu->vao);
+    glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, (void*)(uintptr_t(first) * sizeof(uint32_t)));
+    glBindVertexArray(0);
+    ++S().building.drawCalls;
+    S().building.triangles += int(count / 3);
+}
+
+void RenderCamera(Camera& cam, const Frame& f, int screenW, int screenH) {
+    Rect px = cam.pixelRect();
+    int vx = int(std::floor(px.x)), vy = int(std::floor(px.y));
+    int vw = int(std::lround(px.width)), vh = int(std::lround(px.height));
+    if (vw <= 0 || vh <= 0) return;
+    glViewport(vx, vy, vw, vh);
+    // Clear only the part of the viewport on the screen.
+    Rect on = Rect(float(vx), float(vy), float(vw), float(vh)).Intersect(Rect(0, 0, float(screenW), float(screenH)));
+    if (cam.clearFlags != Camera::ClearFlags::Nothing && !on.empty()) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(int(on.x), int(on.y), int(on.width), int(on.height));
+        glDepthMask(GL_TRUE);
+        GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+        if (cam.clearFlags == Camera::ClearFlags::SolidColor || cam.clearFlags == Camera::ClearFlags::Skybox) {
+            glm::vec4 bg = cam.backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, 1.0f);
+            bits |= GL_COLOR_BUFFER_BIT;
+        }
+        glClear(bits);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    ++S().building.cameras;
+
+    CameraPass pass;
+    pass.viewProj = cam.viewProjectionMatrix();
+    pass.position = cam.transform().position();
+    glm::quat rot = cam.transform().rotation();
+    pass.right = rot * glm::vec3(1, 0, 0);
+    pass.up = rot * glm::vec3(0, 1, 0);
+    pass.forward = rot * glm::vec3(0, 0, 1);
+    pass.frame = &f;
+    Frustum frustum(pass.viewProj);
+    State& s = S();
+
+    std::vector<Item> items;
+    auto distanceTo = [&](const glm::vec3& p) { return glm::length(p - pass.position); };
+    for (MeshRenderer* mr : f.meshes) {
+        if (!InMask(cam, *mr)) continue;
+        auto* filter = mr->GetComponent<MeshFilter>();
+        if (!filter || !filter->sharedMesh()) continue;
+        Bounds b = mr->bounds();
+        if (!frustum.Visible(b)) continue;
+        float d = distanceTo(b.center);
+        int subs = filter->sharedMesh()->subMeshCount();
+        const auto& mats = mr->materials();
+        for (size_t i = 0; i < mats.size(); ++i) {
+            const Material* m = mats[i] ? mats[i].get() : s.missing.get();
+            items.push_back({Item::MeshPart, m->queue(), mr->sortingOrder, d, m, mr, std::min(int(i), subs - 1)});
+        }
+    }
+    for (SpriteRenderer* sr : f.sprites) {
+        if (!sr->sprite || !InMask(cam, *sr)) continue;
+        Bounds b = sr->bounds();
+        if (!frustum.Visible(b)) continue;
+        const Material* m = sr->material ? sr->material.get() : s.spriteDefault.get();
+        items.push_back({Item::SpriteQuad, m->queue(), sr->sortingOrder, distanceTo(b.center), m, sr, 0});
+    }
+    for (ParticleSystem* ps : f.particles) {
+        if (ps->particleCount() == 0 || !InMask(cam, *ps)) continue;
+        const Material* m = ps->material ? ps->material.get() : s.particleDefault.get();
+        items.push_back({Item::Particles, m->queue(), ps->sortingOrder, distanceTo(ps->transform().position()), m, ps, 0});
+    }
+    // Opaque queues: by material to save state changes. Blended queues: far to near.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        bool blended = a.material->blend != Material::Blend::Opaque && a.queue >= 2500;
+        if (!blended) return a.material < b.material;
+        if (a.order != b.order) return a.order < b.order;
+        return a.distance > b.distance;
+    });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    for (const Item& it : items) {
+        switch (it.kind) {
+            case Item::MeshPart:
+                DrawMeshPart(*static_cast<MeshRenderer*>(it.component), *it.material, it.submesh, pass);
+                break;
+            case Item::SpriteQuad:
+                DrawSprite(*static_cast<SpriteRenderer*>(it.component), *it.material, pass);
+                break;
+            case Item::Particles:
+                DrawParticles(*static_cast<ParticleSystem*>(it.component), *it.material, pass);
+                break;
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void DrawScene(int w, int h) {
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Frame f;
+    Collect(f);
+    for (Camera* cam : f.cameras) RenderCamera(*cam, f, w, h);
+}
+
+// ---- 5. the 2D lists -----------------------------------------------------------------------------
+void DrawList2D(const DrawList& list, int w, int h) {
+    if (list.empty()) return;
+    State& s = S();
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(s.color.id);
+    glm::mat4 proj = glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f);
+    glUniformMatrix4fv(s.color.viewProj, 1, GL_FALSE, glm::value_ptr(proj));
+    glUniform4f(s.color.color, 1, 1, 1, 1);
+    glUniform1i(s.color.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(s.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices().size() * sizeof(Vertex2D)), list.vertices().data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices().size() * sizeof(uint32_t)), list.indices().data(),
+                 GL_STREAM_DRAW);
+    for (const DrawList::Command& c : list.commands()) {
+        if (c.indexCount == 0) continue;
+        if (c.scissored) {
+            if (c.scissor.empty()) continue;
+            int x0 = int(std::floor(c.scissor.xMin())), y0 = int(std::floor(c.scissor.yMin()));
+            int x1 = int(std::ceil(c.scissor.xMax())), y1 = int(std::ceil(c.scissor.yMax()));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        // TextureId binds the texture (uploading it when it changed).
+        TextureId(c.texture.get());
+        glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
+                       (void*)(uintptr_t(c.firstIndex) * sizeof(uint32_t)));
+        ++s.building.drawCalls;
+        s.building.triangles += int(c.indexCount / 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void CheckErrors() {
+    GLenum e = glGetError();
+    if (e == GL_NO_ERROR) return;
+    State& s = S();
+    if (s.glErrorsReported < 10) {
+        char text[64];
+        std::snprintf(text, sizeof text, "renderer: GL error 0x%04x in a frame", unsigned(e));
+        Log::Error(text);
+        ++s.glErrorsReported;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+void FramebufferSize(int& w, int& h) {
+    Window* win = App::Get().window();
+    w = win ? win->width() : Screen::width();
+    h = win ? win->height() : Screen::height();
+}
+
+}  // namespace
+
+// ---- 6. the frame, installation and screenshots --------------------------------------------------
+namespace Renderer {
+
+void RenderFrame() {
+    State& s = S();
+    if (!s.drawing || !EnsureReady()) {
+        Draw2D::EndFrame();
+        return;
+    }
+    s.building = Stats();
+    int w, h;
+    FramebufferSize(w, h);
+    DrawScene(w, h);
+    Draw2D::RunPainters();
+    World::Get().CallOnGUI();
+    DrawList2D(Draw2D::Canvas(), w, h);
+    DrawList2D(Draw2D::Overlay(), w, h);
+    Draw2D::EndFrame();
+    CheckErrors();
+    s.stats = s.building;
+}
+
+bool Install() {
+    State& s = S();
+    Window* win = App::Get().window();
+    s.installed = true;
+    s.drawing = win && win->hasGraphics();
+    if (!s.drawing) {
+        // Headless: nothing is drawn, but whatever the UI queued must not pile up.
+        World::Get().SetHook(World::Phase::Render, "render", [] { Draw2D::EndFrame(); });
+        return false;
+    }
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::Info(std::string("renderer: ") + (version ? version : "?") + " on " + (renderer ? renderer : "?"));
+    World::Get().SetHook(World::Phase::Render, "render", [] { RenderFrame(); });
+    App::Get().screenshot = [](const std::string& path) { return WriteScreenshot(path); };
+    return true;
+}
+
+void Uninstall() {
+    State& s = S();
+    World::Get().SetHook(World::Phase::Render, "render", nullptr);
+    if (s.drawing) App::Get().screenshot = nullptr;
+    s.installed = false;
+    s.drawing = false;
+}
+
+bool drawing() { return S().drawing; }
+
+const Stats& stats() { return S().stats; }
+
+bool Capture(std::vector<uint8_t>& rgba, int& w, int& h) {
+    State& s = S();
+    if (!s.drawing || !EnsureReady()) return false;
+    FramebufferSize(w, h);
+    if (w <= 0 || h <= 0) return false;
+    // The frame is drawn again because a presented back buffer holds undefined contents.
+    DrawScene(w, h);
+    DrawList2D(Draw2D::LastCanvas(), w, h);
+    DrawList2D(Draw2D::LastOverlay(), w, h);
+    rgba.assign(size_t(w) * size_t(h) * 4, 0);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    CheckErrors();
+    return true;
+}
+
+bool WriteScreenshot(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!Capture(rgba, w, h)) {
+        Log::Error("screenshot: there is no picture to take without graphics");
+        return false;
+    }
+    // RGB, top row first as PNG files store it.
+    std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = &rgba[size_t(h - 1 - y) * size_t(w) * 4];
+        uint8_t* dst = &rgb[size_t(y) * size_t(w) * 3];
+        for (int x = 0; x < w; ++x) {
+            dst[x * 3] = src[x * 4];
+            dst[x * 3 + 1] = src[x * 4 + 1];
+            dst[x * 3 + 2] = src[x * 4 + 2];
+        }
+    }
+    std::string png;
+    auto append = [](void* ctx, void* data, int size) {
+        static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size_t(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 3, rgb.data(), w * 3) || png.empty()) {
+        Log::Error("screenshot: the PNG could not be encoded");
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), std::streamsize(png.size()));
+    out.close();
+    if (!out) {
+        Log::Error("screenshot: cannot write " + path);
+        return false;
+    }
+    Log::Info("screenshot: " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    return true;
+}
+
+void OnContextLost() {
+    State& s = S();
+    g_context = 0;
+    s.ready = false;
+    s.lit = s.unlit = s.color = Program();
+    s.streamVao = s.streamVbo = s.streamIbo = s.uiVao = s.uiVbo = s.uiIbo = 0;
+}
+
+}  // namespace Renderer
+}  // namespace engine
