@@ -6,23 +6,28 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "config/CSV.h"
 #include "config/Config.h"
+#include "config/CsvLine.h"
 #include "platform/core/log.h"
 #include "platform/storage/resources.h"
 
 namespace {
 std::atomic<long> g_news{0};
-}
+// Out of line so that the compiler does not see malloc and free meet new and delete.
+[[gnu::noinline]] void* Take(std::size_t size) { return std::malloc(size ? size : 1); }
+[[gnu::noinline]] void Give(void* p) { std::free(p); }
+}  // namespace
 
 void* operator new(std::size_t size) {
     g_news.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = Take(size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { Give(p); }
+void operator delete(void* p, std::size_t) noexcept { Give(p); }
 
 namespace {
 
@@ -40,10 +45,12 @@ const game::CSV& Levels() {
     return csv;
 }
 
-void CountAllocations(benchmark::State& state, long before) {
-    long lookups = static_cast<long>(state.iterations());
-    state.counters["allocs/lookup"] =
-        benchmark::Counter(static_cast<double>(g_news.load() - before) / static_cast<double>(lookups ? lookups : 1));
+// Reports operator new calls per iteration; a lookup that allocates fails its benchmark.
+void CountAllocations(benchmark::State& state, long before, bool mustBeZero = true) {
+    long news = g_news.load() - before;
+    long iterations = static_cast<long>(state.iterations());
+    state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(news) / static_cast<double>(iterations ? iterations : 1));
+    if (mustBeZero && news != 0) state.SkipWithError("a lookup allocated");
 }
 
 // What level construction does: a row's ten grade counts by column name.
@@ -95,6 +102,33 @@ void BM_LookupMissingColumn(benchmark::State& state) {
     CountAllocations(state, before);
 }
 BENCHMARK(BM_LookupMissingColumn);
+
+// The localization table's line splitter: the vector-of-strings form allocates (which shows that the
+// counter sees allocations), the form that fills a reused vector of views does not.
+const std::string kLocalizationLine =
+    "GETMETIP,\"Only XXX more pieces, keep going!\",Noch XXX Teile,Ancora XXX pezzi,Faltan XXX piezas,"
+    "Faltam XXX pe\xC3\xA7" "as,XXX \xE5\x80\x8B,XXX \xE5\x9D\x97,Encore XXX pi\xC3\xA8" "ces,"
+    "\xD0\x95\xD1\x89\xD1\x91 XXX";
+
+void BM_SplitCsvLineStrings(benchmark::State& state) {
+    long before = g_news.load();
+    for (auto _ : state) benchmark::DoNotOptimize(game::SplitCsvLine(kLocalizationLine));
+    CountAllocations(state, before, false);
+}
+BENCHMARK(BM_SplitCsvLineStrings);
+
+void BM_SplitCsvLineViews(benchmark::State& state) {
+    std::vector<std::string_view> fields;
+    fields.reserve(16);
+    long before = g_news.load();
+    for (auto _ : state) {
+        fields.clear();
+        game::SplitCsvLine(kLocalizationLine, fields);
+        benchmark::DoNotOptimize(fields.data());
+    }
+    CountAllocations(state, before);
+}
+BENCHMARK(BM_SplitCsvLineViews);
 
 // Splitting and indexing the biggest table from bytes already in memory.
 void BM_ParseLevelTable(benchmark::State& state) {

@@ -284,7 +284,7 @@ bool TextLoader::loadData(std::string_view bytes) {
         if (!error) text.assign(bytes.substr(0, end));
     }
     if (error) {
-        Debug::LogError("[TextLoader] load data error : " + *error + " in " + _filename);
+        Debug::LogError("[TextLoader] load data error : " + *error + (_filename.empty() ? "" : " in " + _filename));
         return false;
     }
     _data = std::move(text);

@@ -137,6 +137,26 @@ TEST_F(ConfigFolder, ABadNumberInATableIsReportedWithItsPlace) {
               "[Error] [CSV] pumpin.csv row 2, column 1 \"rate\": \"ten\" is not a 32-bit whole number; read as 0\n");
 }
 
+TEST_F(ConfigFolder, FilesOutsideTheResourceStoreLoadToo) {
+    fs::create_directories(dir_ / "tables");
+    Write("tables/gift.csv", "name,nid\nx,4\n");
+    Write("extra.asset", "name,v\nx,9\n");
+    game::BaseLoader::SetWritableDir("");
+    CSV gift;
+    EXPECT_FALSE(gift.loadFile("gift.csv"));
+    game::BaseLoader::SetWritableDir(dir_.string());
+    EXPECT_FALSE(gift.loadFile("gift.csv"));  // CSV has no sub-folder: dir_/gift.csv does not exist
+    CSV streamed;
+    EXPECT_TRUE(streamed.loadFileFromStreaming("extra"));
+    EXPECT_EQ(streamed.getInt(1, "v"), 9);
+    EXPECT_EQ(streamed.filelength(), 11);
+    Write("gift.csv", "name,nid\nx,5\n");
+    EXPECT_TRUE(gift.loadFile("gift.csv"));
+    EXPECT_EQ(gift.getInt(1, "nid"), 5);
+    EXPECT_EQ(gift.filename(), (dir_ / "gift.csv").string());
+    game::BaseLoader::SetWritableDir("");
+}
+
 // ---- the tables the game ships ---------------------------------------------------------------------
 
 class ShippedTables : public ::testing::Test {
