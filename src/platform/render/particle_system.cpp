@@ -78,6 +78,7 @@ void ParticleSystem::Clear(bool withChildren) { ForSelfAndChildren(withChildren,
 void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
     bool clear = behavior == StopBehavior::StopEmittingAndClear;
     auto stop = [clear](ParticleSystem* ps) {
+        ps->autoPlayPending_ = false;
         ps->state_ = State::Stopped;
         ps->emitting_ = false;
         if (clear) ps->particles_.clear();
@@ -221,10 +222,16 @@ void ParticleSystem::Simulate(float dt) {
     if (state_ == State::Playing && !emitting_ && particles_.empty()) state_ = State::Stopped;
 }
 
-void ParticleSystem::OnEnable() {
-    if (playOnAwake) Play(false);
-}
+// Playing on awake waits for the frame's LateUpdate, so code that adds a system and then switches
+// playOnAwake off (or stops it) in the same frame gets a system that stays quiet.
+void ParticleSystem::OnEnable() { autoPlayPending_ = true; }
 
-void ParticleSystem::LateUpdate() { Simulate(Time::deltaTime()); }
+void ParticleSystem::LateUpdate() {
+    if (autoPlayPending_) {
+        autoPlayPending_ = false;
+        if (playOnAwake) Play(false);
+    }
+    Simulate(Time::deltaTime());
+}
 
 }  // namespace engine

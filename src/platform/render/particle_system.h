@@ -2,7 +2,8 @@
 // simple shape, start values drawn from ranges, colour and size over each particle's life, gravity,
 // and simulation in world or local space. The simulation runs in LateUpdate with scaled frame time,
 // also in headless runs, so game code can rely on isAlive and particleCount; the renderer draws the
-// particles as camera-facing quads.
+// particles as camera-facing quads. A system with playOnAwake starts in the LateUpdate after its
+// object becomes active.
 #pragma once
 
 #include <cstdint>
@@ -134,7 +135,7 @@ private:
 
     State state_ = State::Stopped;
     bool emitting_ = false;
-    bool playedOnAwake_ = false;
+    bool autoPlayPending_ = false;
     float time_ = 0.0f;
     float delayLeft_ = 0.0f;
     float emitCarry_ = 0.0f;

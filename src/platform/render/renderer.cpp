@@ -566,6 +566,7 @@ void DrawColored(const std::vector<ColorVertex>& v, const std::vector<uint32_t>&
     glBindTexture(GL_TEXTURE_2D, TextureId(texture));
     glUniform1i(s.color.texture, 0);
     ApplyBlendAndCull(m);
+    glDisable(GL_CULL_FACE);  // sprites and particles show from both sides, whatever the material says
     glBindVertexArray(s.streamVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.streamVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(ColorVertex)), v.data(), GL_STREAM_DRAW);
