@@ -1,0 +1,43 @@
+// Buttons: a click calls the onClick listeners while the button is interactable; the target graphic
+// is tinted for the normal, pressed and disabled looks.
+#pragma once
+
+#include "platform/ui/events.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_event.h"
+
+namespace engine {
+
+struct ColorBlock {
+    Color normalColor{1.0f};
+    Color pressedColor{200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 1.0f};
+    Color disabledColor{200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 128.0f / 255.0f};
+    float colorMultiplier = 1.0f;
+};
+
+class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+    ENGINE_COMPONENT(Button)
+    UIEvent onClick;
+    bool interactable = true;
+    // Tinted by state; the Graphic on the same object when not set.
+    Ref<Graphic> targetGraphic;
+    ColorBlock colors;
+
+    // Interactable, and no canvas group above it forbids it.
+    bool IsInteractable() const;
+    enum class State { Normal, Pressed, Disabled };
+    State state() const;
+
+    void OnPointerDown(const PointerEventData& e) override;
+    void OnPointerUp(const PointerEventData& e) override;
+    void OnPointerClick(const PointerEventData& e) override;
+    void LateUpdate() override;
+    void OnDisable() override;
+
+private:
+    Graphic* target() const;
+    void ApplyTint();
+    bool down_ = false;
+};
+
+}  // namespace engine

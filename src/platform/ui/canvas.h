@@ -1,0 +1,59 @@
+// The canvas every screen is drawn on, its scaling to the screen (a reference resolution matched by
+// width, height or in between), and the two components that act on whole subtrees of it: CanvasGroup
+// (alpha, interactable, raycast blocking) and RectMask2D (clips its children to its rectangle).
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/component.h"
+
+namespace engine {
+
+class Canvas : public Component {
+    ENGINE_COMPONENT(Canvas)
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+    // Screens are laid out at this size; a screen of another size scales everything.
+    glm::vec2 referenceResolution{800.0f, 600.0f};
+    // 0 scales with the width, 1 with the height, between blends the two (on a log scale, so that a
+    // screen twice as wide and half as tall keeps scale 1 at 0.5).
+    float matchWidthOrHeight = 0.0f;
+    float constantScaleFactor = 1.0f;  // ConstantPixelSize
+    // Canvases draw in increasing order; the highest receives the pointer first.
+    int sortingOrder = 0;
+
+    // Pixels per canvas unit at the current screen size.
+    float scaleFactor() const;
+    // The canvas's size in canvas units.
+    glm::vec2 size() const;
+    // The outermost canvas draws; a canvas inside another is part of the outer one.
+    bool isRootCanvas() const;
+
+    static float ScaleFor(glm::vec2 screen, glm::vec2 reference, float match);
+    // Enabled root canvases in drawing order.
+    static std::vector<Canvas*> Sorted();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    long order_ = 0;  // registration order breaks sortingOrder ties
+};
+
+class CanvasGroup : public Component {
+    ENGINE_COMPONENT(CanvasGroup)
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+};
+
+class RectMask2D : public Component {
+    ENGINE_COMPONENT(RectMask2D)
+};
+
+}  // namespace engine

@@ -1,0 +1,351 @@
+// TrueType faces through stb_truetype (compiled here, once for the engine), the search for the font
+// files, the per-character fallback and the glyph atlas.
+#include "platform/ui/font.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+#include "platform/core/log.h"
+
+namespace engine {
+
+// ---- faces ----------------------------------------------------------------------------------------
+
+struct FontFace::Impl {
+    std::vector<unsigned char> bytes;
+    stbtt_fontinfo info{};
+    float emScale = 1.0f;  // font units to ems
+};
+
+FontFace::FontFace() : impl_(std::make_unique<Impl>()) {
+    static int next = 1;
+    id_ = next++;
+}
+FontFace::~FontFace() = default;
+
+std::unique_ptr<FontFace> FontFace::FromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return nullptr;
+    std::streamoff size = in.tellg();
+    if (size <= 0) return nullptr;
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
+    return FromBytes(std::move(bytes), path);
+}
+
+std::unique_ptr<FontFace> FontFace::FromBytes(std::vector<unsigned char> bytes, const std::string& name) {
+    std::unique_ptr<FontFace> face(new FontFace());
+    Impl& m = *face->impl_;
+    m.bytes = std::move(bytes);
+    int offset = m.bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(m.bytes.data(), 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(&m.info, m.bytes.data(), offset)) {
+        Log::Error("font: " + name + " is not a TrueType font");
+        return nullptr;
+    }
+    face->name_ = name;
+    m.emScale = stbtt_ScaleForMappingEmToPixels(&m.info, 1.0f);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&m.info, &ascent, &descent, &gap);
+    face->ascent_ = float(ascent) * m.emScale;
+    face->descent_ = float(descent) * m.emScale;
+    face->lineGap_ = float(gap) * m.emScale;
+    return face;
+}
+
+int FontFace::GlyphIndex(uint32_t codepoint) const { return stbtt_FindGlyphIndex(&impl_->info, int(codepoint)); }
+
+float FontFace::Advance(int glyph) const {
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&impl_->info, glyph, &advance, &bearing);
+    return float(advance) * impl_->emScale;
+}
+
+float FontFace::Kern(int left, int right) const {
+    return float(stbtt_GetGlyphKernAdvance(&impl_->info, left, right)) * impl_->emScale;
+}
+
+FontFace::Bitmap FontFace::Rasterize(int glyph, float pixelSize) const {
+    Bitmap b;
+    float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, pixelSize);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&impl_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    if (x1 <= x0 || y1 <= y0) return b;
+    b.width = x1 - x0;
+    b.height = y1 - y0;
+    b.left = x0;
+    b.top = -y0;  // stb's y points down
+    b.alpha.assign(size_t(b.width) * size_t(b.height), 0);
+    stbtt_MakeGlyphBitmap(&impl_->info, b.alpha.data(), b.width, b.height, b.width, scale, scale, glyph);
+    return b;
+}
+
+// ---- the font files and the fallback --------------------------------------------------------------
+
+namespace Fonts {
+namespace {
+enum Slot { kRegular, kBold, kHan, kHangul, kSlots };
+struct FontFile {
+    const char* file;
+    const char* family;  // folder under fonts/truetype on Debian
+};
+const FontFile kFiles[kSlots] = {
+    {"DejaVuSans.ttf", "dejavu"},
+    {"DejaVuSans-Bold.ttf", "dejavu"},
+    {"DroidSansFallbackFull.ttf", "droid"},
+    {"NanumGothic.ttf", "nanum"},
+};
+
+struct Library {
+    std::unique_ptr<FontFace> faces[kSlots];
+    bool tried[kSlots] = {};
+    std::vector<std::string> extraDirs;
+    std::unordered_map<uint64_t, Glyph> cache;  // (codepoint, bold) -> glyph
+};
+Library& L() {
+    static Library lib;
+    return lib;
+}
+
+// The XDG data folders, where Debian and most desktops keep their fonts.
+std::vector<std::string> SystemDirs() {
+    std::vector<std::string> bases;
+    if (const char* home = std::getenv("XDG_DATA_HOME"); home && *home)
+        bases.push_back(home);
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        bases.push_back(std::string(h) + "/.local/share");
+    std::string dirs = "/usr/local/share:/usr/share";
+    if (const char* d = std::getenv("XDG_DATA_DIRS"); d && *d) dirs = d;
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        if (end > start) bases.push_back(dirs.substr(start, end - start));
+        start = end + 1;
+    }
+    std::vector<std::string> out;
+    for (auto& b : bases) out.push_back(b + "/fonts");
+    return out;
+}
+
+const FontFace* Load(int slot) {
+    Library& lib = L();
+    if (lib.tried[slot]) return lib.faces[slot].get();
+    lib.tried[slot] = true;
+    const FontFile& f = kFiles[slot];
+    std::vector<std::string> candidates;
+    for (auto& dir : SystemDirs()) {
+        candidates.push_back(dir + "/truetype/" + f.family + "/" + f.file);
+        candidates.push_back(dir + "/" + f.file);
+    }
+    for (auto& dir : lib.extraDirs) candidates.push_back(dir + "/" + f.file);
+    for (auto& path : candidates) {
+        if (std::FILE* probe = std::fopen(path.c_str(), "rb")) {
+            std::fclose(probe);
+            if ((lib.faces[slot] = FontFace::FromFile(path))) return lib.faces[slot].get();
+        }
+    }
+    Log::Warning(std::string("font: ") + f.file + " not found; characters it covers are drawn from other fonts");
+    return nullptr;
+}
+
+bool IsHangul(uint32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+           (c >= 0xAC00 && c <= 0xD7FF);
+}
+}  // namespace
+
+void AddSearchDir(const std::string& dir) {
+    Library& lib = L();
+    if (std::find(lib.extraDirs.begin(), lib.extraDirs.end(), dir) != lib.extraDirs.end()) return;
+    lib.extraDirs.push_back(dir);
+    // A folder added late may hold a font that was missing so far.
+    for (int s = 0; s < kSlots; ++s)
+        if (!lib.faces[s]) lib.tried[s] = false;
+    lib.cache.clear();
+}
+
+std::vector<std::string> SearchDirs() {
+    std::vector<std::string> out = SystemDirs();
+    for (auto& d : L().extraDirs) out.push_back(d);
+    return out;
+}
+
+const FontFace* Primary(bool bold) {
+    if (bold)
+        if (const FontFace* f = Load(kBold)) return f;
+    if (const FontFace* f = Load(kRegular)) return f;
+    // Without DejaVu a fallback still draws the text.
+    if (const FontFace* f = Load(kHan)) return f;
+    return Load(kHangul);
+}
+
+Glyph Find(uint32_t codepoint, bool bold) {
+    Library& lib = L();
+    uint64_t key = (uint64_t(codepoint) << 1) | (bold ? 1u : 0u);
+    if (auto it = lib.cache.find(key); it != lib.cache.end()) return it->second;
+    Glyph g;
+    int order[4] = {bold ? kBold : kRegular, kRegular, IsHangul(codepoint) ? kHangul : kHan,
+                    IsHangul(codepoint) ? kHan : kHangul};
+    for (int slot : order) {
+        const FontFace* f = Load(slot);
+        if (!f) continue;
+        if (int index = f->GlyphIndex(codepoint)) {
+            g = {f, index};
+            break;
+        }
+    }
+    if (!g.face) g = {Primary(bold), 0};
+    lib.cache[key] = g;
+    return g;
+}
+
+void Reset() {
+    Library& lib = L();
+    GlyphAtlas::Get().Clear();
+    lib.cache.clear();
+    for (int s = 0; s < kSlots; ++s) {
+        lib.faces[s].reset();
+        lib.tried[s] = false;
+    }
+    lib.extraDirs.clear();
+}
+}  // namespace Fonts
+
+// ---- atlas ----------------------------------------------------------------------------------------
+
+GlyphAtlas& GlyphAtlas::Get() {
+    static GlyphAtlas atlas;
+    return atlas;
+}
+
+void GlyphAtlas::Clear() {
+    pages_.clear();
+    entries_.clear();
+    ++generation_;
+}
+
+void GlyphAtlas::BeginFrame() {
+    if (int(pages_.size()) > kPages) Clear();
+}
+
+bool GlyphAtlas::PlaceOn(Page& p, int w, int h, int& x, int& y) {
+    // The lowest shelf that is tall enough but not wastefully so, then a new shelf.
+    for (Shelf& s : p.shelves) {
+        if (h <= s.height && h * 4 >= s.height * 3 && s.x + w <= kPageSize) {
+            x = s.x;
+            y = s.y;
+            s.x += w;
+            return true;
+        }
+    }
+    if (p.top + h > kPageSize || w > kPageSize) return false;
+    p.shelves.push_back({p.top, h, w});
+    x = 0;
+    y = p.top;
+    p.top += h;
+    return true;
+}
+
+bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (PlaceOn(pages_[i], w, h, x, y)) {
+            page = int(i);
+            return true;
+        }
+    if (int(pages_.size()) >= kMaxPages) return false;
+    Page p;
+    p.texture = std::make_shared<Texture>(kPageSize, kPageSize);
+    p.texture->name = "glyph atlas " + std::to_string(pages_.size());
+    pages_.push_back(std::move(p));
+    page = int(pages_.size()) - 1;
+    return PlaceOn(pages_.back(), w, h, x, y);
+}
+
+const GlyphAtlas::Entry& GlyphAtlas::Find(const FontFace* face, int glyph, int pixelSize) {
+    static const Entry kNone;
+    if (!face || pixelSize <= 0) return kNone;
+    pixelSize = std::min(pixelSize, 512);
+    uint64_t key = (uint64_t(uint32_t(face->id())) << 40) | (uint64_t(uint32_t(glyph) & 0xFFFFFF) << 16) |
+                   uint64_t(pixelSize);
+    if (auto it = entries_.find(key); it != entries_.end()) return it->second;
+    Entry e;
+    FontFace::Bitmap b = face->Rasterize(glyph, float(pixelSize));
+    if (b.width > 0 && b.height > 0) {
+        // One pixel of clear border keeps bilinear sampling from bleeding into the neighbours.
+        int page = 0, x = 0, y = 0;
+        if (Place(b.width + 2, b.height + 2, page, x, y)) {
+            Texture& t = *pages_[size_t(page)].texture;
+            // The atlas stores rows bottom first; its shelf (x, y) is the bottom-left of the cell.
+            t.SetPixelsFromAlpha(x + 1, y + 1, b.width, b.height, b.alpha.data(), true);
+            float s = 1.0f / float(kPageSize);
+            e.page = page;
+            e.uv = Rect(float(x + 1) * s, float(y + 1) * s, float(b.width) * s, float(b.height) * s);
+            e.pixels = Rect(float(b.left), float(b.top - b.height), float(b.width), float(b.height));
+        } else {
+            Log::Warning("font: the glyph atlas is full; a glyph is left out this frame");
+            return kNone;
+        }
+    }
+    return entries_.emplace(key, e).first->second;
+}
+
+// ---- UTF-8 ----------------------------------------------------------------------------------------
+
+std::u32string DecodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        uint32_t cp = 0xFFFD;
+        if (len == 1) {
+            cp = c;
+        } else if (len > 1 && i + size_t(len) <= s.size()) {
+            cp = c & (0x7F >> len);
+            bool ok = true;
+            for (int k = 1; k < len; ++k) {
+                unsigned char d = static_cast<unsigned char>(s[i + size_t(k)]);
+                if ((d & 0xC0) != 0x80) ok = false;
+                cp = (cp << 6) | (d & 0x3F);
+            }
+            // Overlong forms, surrogates and values past U+10FFFF are not characters.
+            static const uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+            if (!ok || cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+                len = 0;
+                cp = 0xFFFD;
+            }
+        } else {
+            len = 0;
+        }
+        out.push_back(cp);
+        i += len > 0 ? size_t(len) : 1;
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace engine

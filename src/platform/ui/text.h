@@ -1,0 +1,52 @@
+// Text widgets: a string with rich-text colour tags laid out in the rectangle (wrapping, alignment,
+// truncation, best fit) and drawn from the glyph atlas.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/graphic.h"
+#include "platform/ui/text_layout.h"
+
+namespace engine {
+
+class Text : public Graphic {
+    ENGINE_COMPONENT(Text)
+    Text() { color = Color(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f); }
+
+    std::string text;
+    int fontSize = 14;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    float lineSpacing = 1.0f;
+    bool supportRichText = true;
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
+
+    // The layout for the current rectangle (kept until the text, the settings or the size change).
+    const TextLayout& layout();
+    float preferredWidth();   // widest line, unwrapped
+    float preferredHeight();  // all lines, wrapped at the current width
+
+    TextSettings settings(glm::vec2 extents) const;
+    void Draw(DrawList& list, const GraphicContext& ctx) override;
+
+private:
+    const TextLayout& LayoutFor(glm::vec2 extents);
+    struct Cache {
+        bool valid = false;
+        std::string text;
+        TextSettings settings;
+        TextLayout layout;
+    } cache_;
+};
+
+// Glyph quads of a layout whose rectangle's bottom-left is origin (local units of ctx). Untagged glyphs
+// take base as their colour, tagged ones keep their colour with base's alpha; multiply applies to all.
+// Glyphs are rasterized at their size times the canvas scale, so text stays sharp on every screen.
+void DrawTextLayout(DrawList& list, const TextLayout& layout, glm::vec2 origin, const GraphicContext& ctx,
+                    Color base, Color multiply);
+
+}  // namespace engine

@@ -1,0 +1,247 @@
+// The UI's frame: the canvas walk shared by drawing and hit testing, the pointer state machine and the
+// layout pass.
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/font.h"
+#include "platform/ui/layout_group.h"
+
+namespace engine {
+
+bool GroupsAllowInteraction(const GameObject* object) {
+    for (const GameObject* g = object; g; g = g->parent()) {
+        auto* group = g->GetComponent<CanvasGroup>();
+        if (!group || !group->enabled()) continue;
+        if (!group->interactable) return false;
+        if (group->ignoreParentGroups) break;
+    }
+    return true;
+}
+
+namespace UISystem {
+namespace {
+
+struct State {
+    PointerEventData press;
+    bool pressing = false;
+    float threshold = 10.0f;
+    long layoutFrame = -1;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+struct Walker {
+    virtual ~Walker() = default;
+    virtual void Graphic(const Visit& v) = 0;
+    virtual void EnterMask(const Rect&) {}
+    virtual void LeaveMask() {}
+};
+
+void Walk(GameObject* g, Visit st, bool root, Walker& w) {
+    if (!g->activeInHierarchy()) return;
+    if (!root)
+        if (auto* rt = g->GetComponent<RectTransform>()) {
+            Rect r;
+            RectFrame f;
+            rt->Compute(st.ctx.rect, st.ctx.frame, r, f);
+            st.ctx.rect = r;
+            st.ctx.frame = f;
+        }
+    if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled()) {
+        if (group->ignoreParentGroups) {
+            st.ctx.alpha = group->alpha;
+            st.interactable = group->interactable;
+            st.blocksRaycasts = group->blocksRaycasts;
+        } else {
+            st.ctx.alpha *= group->alpha;
+            st.interactable = st.interactable && group->interactable;
+            st.blocksRaycasts = st.blocksRaycasts && group->blocksRaycasts;
+        }
+    }
+    bool mask = false;
+    if (auto* m = g->GetComponent<RectMask2D>(); m && m->enabled()) {
+        Rect px = st.ctx.pixelRect();
+        st.clip = st.clipped ? st.clip.Intersect(px) : px;
+        st.clipped = true;
+        mask = true;
+        w.EnterMask(st.clip);
+    }
+    for (auto& c : g->components()) {
+        auto* graphic = dynamic_cast<class Graphic*>(c.get());
+        if (!graphic || !graphic->isActiveAndEnabled()) continue;
+        Visit v = st;
+        v.graphic = graphic;
+        w.Graphic(v);
+    }
+    for (auto& child : g->children()) Walk(child.get(), st, false, w);
+    if (mask) w.LeaveMask();
+}
+
+void WalkCanvases(Walker& w) {
+    for (Canvas* canvas : Canvas::Sorted()) {
+        RectTransform* rt = RectTransform::Of(canvas->gameObject());
+        Visit st;
+        rt->Resolve(st.ctx.rect, st.ctx.frame);
+        st.ctx.pixelScale = canvas->scaleFactor();
+        Walk(canvas->gameObject(), st, true, w);
+    }
+}
+
+template <class Handler, class F>
+void Deliver(GameObject* object, F f) {
+    if (!object) return;
+    for (auto& c : object->components())
+        if (auto* h = dynamic_cast<Handler*>(c.get()); h && c->isActiveAndEnabled()) {
+            f(*h);
+            return;
+        }
+}
+
+template <class Handler>
+GameObject* HandlerObject(GameObject* from) {
+    Handler* h = FindHandler<Handler>(from);
+    auto* c = dynamic_cast<Component*>(h);
+    return c ? c->gameObject() : nullptr;
+}
+
+GameObject* HitObject(glm::vec2 pos) {
+    Graphic* g = Raycast(pos);
+    return g ? g->gameObject() : nullptr;
+}
+
+}  // namespace
+
+void ForEachVisible(const std::function<void(const Visit&)>& f) {
+    struct W : Walker {
+        const std::function<void(const Visit&)>& f;
+        explicit W(const std::function<void(const Visit&)>& fn) : f(fn) {}
+        void Graphic(const Visit& v) override { f(v); }
+    } w(f);
+    WalkCanvases(w);
+}
+
+Graphic* Raycast(glm::vec2 p) {
+    Graphic* top = nullptr;
+    ForEachVisible([&](const Visit& v) {
+        if (!v.graphic->raycastTarget || !v.blocksRaycasts) return;
+        if (v.clipped && !v.clip.Contains(p)) return;
+        if (v.ctx.pixelRect().Contains(p)) top = v.graphic;
+    });
+    return top;
+}
+
+bool IsPointerOverUI() { return Raycast(Input::mousePosition()) != nullptr; }
+
+const PointerEventData* CurrentPress() { return S().pressing ? &S().press : nullptr; }
+
+float dragThreshold() { return S().threshold; }
+void SetDragThreshold(float pixels) { S().threshold = std::max(0.0f, pixels); }
+
+void ResetPointer() {
+    S().press = PointerEventData{};
+    S().pressing = false;
+}
+
+void ProcessPointer() {
+    State& s = S();
+    PointerEventData& e = s.press;
+    glm::vec2 pos = Input::mousePosition();
+
+    if (Input::GetMouseButtonDown(0)) {
+        e = PointerEventData{};
+        e.position = e.pressPosition = pos;
+        s.pressing = true;
+        GameObject* hit = HitObject(pos);
+        // The press goes to the first object that takes presses, else to the first that takes clicks.
+        GameObject* press = HandlerObject<IPointerDownHandler>(hit);
+        if (!press) press = HandlerObject<IPointerClickHandler>(hit);
+        e.pointerPress = press;
+        e.eligibleForClick = true;
+        e.pointerDrag = HandlerObject<IDragHandler>(hit);
+        Deliver<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+        Deliver<IInitializePotentialDragHandler>(e.pointerDrag.get(),
+                                                 [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
+        return;
+    }
+    if (!s.pressing) return;
+
+    e.delta = pos - e.position;
+    e.position = pos;
+    if (Input::GetMouseButton(0)) {
+        GameObject* drag = e.pointerDrag.get();
+        if (drag && !e.dragging && glm::length(pos - e.pressPosition) >= s.threshold) {
+            e.dragging = true;
+            Deliver<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+            // A drag takes the pointer from whatever was pressed: the button under a scrolled list
+            // lets go and will not be clicked.
+            if (e.pointerPress.get() != drag) {
+                Deliver<IPointerUpHandler>(e.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+                e.eligibleForClick = false;
+                e.pointerPress = nullptr;
+            }
+        }
+        if (e.dragging && drag && e.delta != glm::vec2(0.0f))
+            Deliver<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(e); });
+        return;
+    }
+
+    // Released (the press may also have ended without a release frame, when input was reset).
+    GameObject* press = e.pointerPress.get();
+    Deliver<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+    if (press && e.eligibleForClick && HandlerObject<IPointerClickHandler>(HitObject(pos)) == press)
+        Deliver<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+    if (e.dragging)
+        Deliver<IEndDragHandler>(e.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+    ResetPointer();
+}
+
+void UpdateLayout(bool force) {
+    State& s = S();
+    if (!force && s.layoutFrame == Time::frameCount()) return;
+    s.layoutFrame = Time::frameCount();
+    // Parents before children, so that a nested group sees its final size.
+    std::vector<GameObject*> stack;
+    for (Canvas* c : Canvas::Sorted()) stack.push_back(c->gameObject());
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (!g->activeInHierarchy()) continue;
+        for (auto& comp : g->components())
+            if (auto* group = dynamic_cast<LayoutGroup*>(comp.get()); group && group->isActiveAndEnabled())
+                group->Arrange();
+        for (auto it = g->children().rbegin(); it != g->children().rend(); ++it) stack.push_back(it->get());
+    }
+}
+
+void Paint(DrawList& list) {
+    UpdateLayout();
+    GlyphAtlas::Get().BeginFrame();
+    struct W : Walker {
+        DrawList& list;
+        explicit W(DrawList& l) : list(l) {}
+        void Graphic(const Visit& v) override {
+            if (v.ctx.alpha <= 0.0f) return;
+            if (v.clipped && v.clip.Intersect(v.ctx.pixelRect()).empty() && !v.ctx.pixelRect().empty()) return;
+            v.graphic->Draw(list, v.ctx);
+        }
+        void EnterMask(const Rect& clip) override { list.PushScissor(clip); }
+        void LeaveMask() override { list.PopScissor(); }
+    } w(list);
+    WalkCanvases(w);
+}
+
+void Install() {
+    World::Get().SetHook(World::Phase::Input, "ui", [] { ProcessPointer(); });
+    World::Get().SetHook(World::Phase::Render, "ui", [] { UpdateLayout(); });
+    Draw2D::SetPainter("ui", [](DrawList& list) { Paint(list); });
+}
+
+}  // namespace UISystem
+}  // namespace engine

@@ -1,0 +1,72 @@
+// The UI's frame: pointer events before the components update (hit testing against what the canvas
+// showed), layout groups at the end of the frame, and the canvases' triangles for the renderer. All of
+// it runs headless except the drawing, so tests click, scroll and read layouts without a GPU.
+#pragma once
+
+#include <functional>
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/draw2d.h"
+#include "platform/ui/events.h"
+#include "platform/ui/graphic.h"
+
+namespace engine {
+
+namespace UISystem {
+// Hooks the UI into the frame (idempotent; the first canvas does it).
+void Install();
+
+// The pointer step: press, drag, release and click from engine::Input.
+void ProcessPointer();
+// Arranges every layout group's children (once a frame; again only when forced).
+void UpdateLayout(bool force = false);
+// Every canvas's triangles, in drawing order.
+void Paint(DrawList& list);
+
+// The topmost graphic under a screen point that the pointer can hit, or null.
+Graphic* Raycast(glm::vec2 pixels);
+// Whether the pointer is over a widget that blocks it (the game can ignore such touches).
+bool IsPointerOverUI();
+// The pointer's press in progress, if any (buttons read it for their pressed look).
+const PointerEventData* CurrentPress();
+
+// Pixels the pointer must move before a press becomes a drag.
+float dragThreshold();
+void SetDragThreshold(float pixels);
+
+// Forgets the press in progress (tests, scene loads).
+void ResetPointer();
+
+// Walks the visible widgets of every canvas in drawing order.
+struct Visit {
+    Graphic* graphic = nullptr;
+    GraphicContext ctx;
+    bool clipped = false;
+    Rect clip;  // pixels, when clipped
+    bool blocksRaycasts = true;
+    bool interactable = true;
+};
+void ForEachVisible(const std::function<void(const Visit&)>& f);
+}  // namespace UISystem
+
+// The first enabled component of type T on the object or its ancestors.
+template <class T>
+T* FindHandler(GameObject* object);
+
+// Whether the canvas groups above an object let it be used (a disabled panel greys out its buttons).
+bool GroupsAllowInteraction(const GameObject* object);
+
+}  // namespace engine
+
+#include "platform/core/game_object.h"
+#include "platform/core/component.h"
+
+template <class T>
+T* engine::FindHandler(GameObject* object) {
+    for (GameObject* g = object; g; g = g->parent()) {
+        for (auto& c : g->components())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && c->isActiveAndEnabled()) return t;
+    }
+    return nullptr;
+}
