@@ -14,8 +14,8 @@ TEST(CanvasScale, MatchBlendsWidthAndHeightOnALogScale) {
         float match;
         float scale;
     } cases[] = {
-        {{540, 960}, 0.0f, 0.5f},       {{540, 960}, 1.0f, 0.5f},    {{1080, 1920}, 0.3f, 1.0f},
-        {{720, 1600}, 0.0f, 0.666667f}, {{720, 1600}, 1.0f, 0.833333f}, {{720, 1600}, 0.5f, 0.745356f},
+        {{540, 960}, 0.0f, 0.5f},       {{540, 960}, 1.0f, 0.5f},        {{1080, 1920}, 0.3f, 1.0f},
+        {{720, 1600}, 0.0f, 0.666667f}, {{720, 1600}, 1.0f, 0.833333f},  {{720, 1600}, 0.5f, 0.745356f},
         {{1920, 1080}, 1.0f, 0.5625f},  {{1920, 1080}, 0.0f, 1.777778f}, {{720, 1600}, 7.0f, 0.833333f},
     };
     for (const Case& c : cases)
@@ -39,16 +39,46 @@ TEST_F(RectLayout, AnchorsPivotsAndScaleAtTwoScreenSizes) {
     };
     const float s = 0.745356f;  // scale at 720x1600 with match 0.5
     Case cases[] = {
-        {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {200, 100}, {0, 0},
-         Rect(220, 455, 100, 50), Rect(360 - 100 * s, 800 - 50 * s, 200 * s, 100 * s)},
-        {"top-left", {0, 1}, {0, 1}, {0, 1}, {200, 100}, {150, -120},
-         Rect(75, 850, 100, 50), Rect(150 * s, 1600 - 220 * s, 200 * s, 100 * s)},
-        {"stretched", {0, 0}, {1, 1}, {.5f, .5f}, {-40, -40}, {0, 0},
-         Rect(10, 10, 520, 940), Rect(20 * s, 20 * s, 720 - 40 * s, 1600 - 40 * s)},
-        {"bottom bar", {0, 0}, {1, 0}, {.5f, 0}, {0, 150}, {0, 30},
-         Rect(0, 15, 540, 75), Rect(0, 30 * s, 720, 150 * s)},
-        {"right edge", {1, .5f}, {1, .5f}, {1, .5f}, {100, 100}, {-20, 40},
-         Rect(480, 475, 50, 50), Rect(720 - 120 * s, 800 - 10 * s, 100 * s, 100 * s)},
+        {"centred",
+         {.5f, .5f},
+         {.5f, .5f},
+         {.5f, .5f},
+         {200, 100},
+         {0, 0},
+         Rect(220, 455, 100, 50),
+         Rect(360 - 100 * s, 800 - 50 * s, 200 * s, 100 * s)},
+        {"top-left",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {200, 100},
+         {150, -120},
+         Rect(75, 850, 100, 50),
+         Rect(150 * s, 1600 - 220 * s, 200 * s, 100 * s)},
+        {"stretched",
+         {0, 0},
+         {1, 1},
+         {.5f, .5f},
+         {-40, -40},
+         {0, 0},
+         Rect(10, 10, 520, 940),
+         Rect(20 * s, 20 * s, 720 - 40 * s, 1600 - 40 * s)},
+        {"bottom bar",
+         {0, 0},
+         {1, 0},
+         {.5f, 0},
+         {0, 150},
+         {0, 30},
+         Rect(0, 15, 540, 75),
+         Rect(0, 30 * s, 720, 150 * s)},
+        {"right edge",
+         {1, .5f},
+         {1, .5f},
+         {1, .5f},
+         {100, 100},
+         {-20, 40},
+         Rect(480, 475, 50, 50),
+         Rect(720 - 120 * s, 800 - 10 * s, 100 * s, 100 * s)},
     };
     std::vector<RectTransform*> rts;
     for (const Case& c : cases) {
@@ -66,9 +96,11 @@ TEST_F(RectLayout, AnchorsPivotsAndScaleAtTwoScreenSizes) {
         EXPECT_NEAR(got.width, want.width, 0.05f) << name;
         EXPECT_NEAR(got.height, want.height, 0.05f) << name;
     };
-    for (size_t i = 0; i < rts.size(); ++i) expectRect(rts[i]->screenRect(), cases[i].at540x960, cases[i].name);
+    for (size_t i = 0; i < rts.size(); ++i)
+        expectRect(rts[i]->screenRect(), cases[i].at540x960, cases[i].name);
     Screen::SetSize(720, 1600);
-    for (size_t i = 0; i < rts.size(); ++i) expectRect(rts[i]->screenRect(), cases[i].at720x1600, cases[i].name);
+    for (size_t i = 0; i < rts.size(); ++i)
+        expectRect(rts[i]->screenRect(), cases[i].at720x1600, cases[i].name);
 
     // A child pinned to its parent's top-right corner, inside a scaled parent.
     Screen::SetSize(540, 960);
@@ -185,7 +217,8 @@ protected:
     static float Area(const DrawList& l) {
         float a = 0;
         for (size_t i = 0; i < l.indices().size(); i += 3) {
-            glm::vec2 p = l.vertices()[l.indices()[i]].position, q = l.vertices()[l.indices()[i + 1]].position,
+            glm::vec2 p = l.vertices()[l.indices()[i]].position,
+                      q = l.vertices()[l.indices()[i + 1]].position,
                       r = l.vertices()[l.indices()[i + 2]].position;
             a += 0.5f * ((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y));
         }
@@ -270,9 +303,12 @@ TEST_F(ImageGeometry, RadialFillSweepsLikeAClockHand) {
         // The covered side: the point lies in one of the triangles.
         bool hit = false;
         for (size_t i = 0; i < l.indices().size(); i += 3) {
-            glm::vec2 a = l.vertices()[l.indices()[i]].position, b = l.vertices()[l.indices()[i + 1]].position,
+            glm::vec2 a = l.vertices()[l.indices()[i]].position,
+                      b = l.vertices()[l.indices()[i + 1]].position,
                       d = l.vertices()[l.indices()[i + 2]].position, p = centre + c.inside;
-            auto side = [](glm::vec2 u, glm::vec2 v, glm::vec2 w) { return (v.x - u.x) * (w.y - u.y) - (w.x - u.x) * (v.y - u.y); };
+            auto side = [](glm::vec2 u, glm::vec2 v, glm::vec2 w) {
+                return (v.x - u.x) * (w.y - u.y) - (w.x - u.x) * (v.y - u.y);
+            };
             if (side(a, b, p) >= 0 && side(b, d, p) >= 0 && side(d, a, p) >= 0) hit = true;
         }
         EXPECT_TRUE(hit) << c.origin << " " << c.clockwise << " " << c.amount;

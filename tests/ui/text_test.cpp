@@ -85,8 +85,8 @@ TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
     EXPECT_EQ(DecodeUtf8("a\xC3\xA9"), U"aé");
     EXPECT_EQ(DecodeUtf8("\xE4\xB8\xAD\xE6\x96\x87"), U"中文");
     EXPECT_EQ(DecodeUtf8("\xF0\x9F\x98\x80"), U"\U0001F600");
-    EXPECT_EQ(DecodeUtf8("a\xC3"), U"a\uFFFD");            // cut short
-    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");     // overlong
+    EXPECT_EQ(DecodeUtf8("a\xC3"), U"a\uFFFD");                      // cut short
+    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");              // overlong
     EXPECT_EQ(DecodeUtf8("\xED\xA0\x80x"), U"\uFFFD\uFFFD\uFFFDx");  // a surrogate
     std::string s;
     for (char32_t c : std::u32string(U"aé中\U0001F600")) AppendUtf8(s, c);
@@ -120,7 +120,8 @@ TEST(Fonts, CoverTheNineLanguages) {
             bool letter = c > 0x7F && c != 0xFF0C && c != 0x3002 && c != 0xFF01 && c != 0x3001 && c != 0xA1 &&
                           c != 0xBF;
             if (letter) {
-                EXPECT_NE(g.face->name().find(s.face), std::string::npos) << s.language << " " << g.face->name();
+                EXPECT_NE(g.face->name().find(s.face), std::string::npos)
+                    << s.language << " " << g.face->name();
             }
         }
     }
@@ -141,7 +142,8 @@ TEST(Fonts, GlyphsAreRasterizedIntoTheAtlasOnce) {
     const Texture& page = *atlas.page(e.page);
     int opaque = 0;
     for (int y = int(e.uv.yMin() * 1024); y < int(e.uv.yMax() * 1024); ++y)
-        for (int x = int(e.uv.xMin() * 1024); x < int(e.uv.xMax() * 1024); ++x) opaque += page.GetPixel(x, y).a > 200;
+        for (int x = int(e.uv.xMin() * 1024); x < int(e.uv.xMax() * 1024); ++x)
+            opaque += page.GetPixel(x, y).a > 200;
     EXPECT_GT(opaque, 30);
     EXPECT_EQ(&atlas.Find(a.face, a.index, 32), &e);
     // A space has no bitmap and nothing to draw.
@@ -158,7 +160,9 @@ TextSettings Settings(float width, float height = 1000.0f) {
     return s;
 }
 
-float Width(const std::string& text) { return PreferredTextWidth(text, Settings(0)); }
+float Width(const std::string& text) {
+    return PreferredTextWidth(text, Settings(0));
+}
 
 // The shown lines, with the spaces that hang at their ends dropped.
 std::vector<std::string> Lines(const std::string& text, const TextSettings& s) {
@@ -237,7 +241,8 @@ TEST(TextLayout, AlignsLinesAndBlock) {
     TextSettings wide = Settings(w, 1000);
     wide.lineSpacing = 2.0f;
     TextLayout one = LayoutText("a\nb", Settings(w, 1000)), two = LayoutText("a\nb", wide);
-    float gap1 = one.lines[0].baseline - one.lines[1].baseline, gap2 = two.lines[0].baseline - two.lines[1].baseline;
+    float gap1 = one.lines[0].baseline - one.lines[1].baseline,
+          gap2 = two.lines[0].baseline - two.lines[1].baseline;
     EXPECT_NEAR(gap2, 2 * gap1, 0.01f);
 }
 

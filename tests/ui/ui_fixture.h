@@ -49,7 +49,8 @@ protected:
         rt->anchoredPosition = at;
         return rt;
     }
-    Button* MakeButton(GameObject* parent, const std::string& name, glm::vec2 size, glm::vec2 at, int* clicks) {
+    Button* MakeButton(GameObject* parent, const std::string& name, glm::vec2 size, glm::vec2 at,
+                       int* clicks) {
         GameObject* g = GameObject::Create(name, parent);
         Place(g, size, at);
         g->AddComponent<Image>();

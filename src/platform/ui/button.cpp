@@ -5,7 +5,9 @@
 
 namespace engine {
 
-bool Button::IsInteractable() const { return interactable && GroupsAllowInteraction(gameObject()); }
+bool Button::IsInteractable() const {
+    return interactable && GroupsAllowInteraction(gameObject());
+}
 
 Button::State Button::state() const {
     if (!IsInteractable()) return State::Disabled;
@@ -21,7 +23,9 @@ void Button::ApplyTint() {
     Graphic* g = target();
     if (!g) return;
     State s = state();
-    Color c = s == State::Disabled ? colors.disabledColor : s == State::Pressed ? colors.pressedColor : colors.normalColor;
+    Color c = s == State::Disabled  ? colors.disabledColor
+              : s == State::Pressed ? colors.pressedColor
+                                    : colors.normalColor;
     g->tint = c * colors.colorMultiplier;
     g->tint.a = c.a;
 }
@@ -41,7 +45,9 @@ void Button::OnPointerClick(const PointerEventData&) {
 }
 
 // The look follows interactable changes made by game code during the frame.
-void Button::LateUpdate() { ApplyTint(); }
+void Button::LateUpdate() {
+    ApplyTint();
+}
 
 void Button::OnDisable() {
     down_ = false;

@@ -15,7 +15,10 @@ struct ColorBlock {
     float colorMultiplier = 1.0f;
 };
 
-class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Button : public Component,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerClickHandler {
     ENGINE_COMPONENT(Button)
     UIEvent onClick;
     bool interactable = true;

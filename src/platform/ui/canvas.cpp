@@ -31,8 +31,10 @@ float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
 }
 
 float Canvas::scaleFactor() const {
-    if (scaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
-    return ScaleFor({float(Screen::width()), float(Screen::height())}, referenceResolution, matchWidthOrHeight);
+    if (scaleMode == ScaleMode::ConstantPixelSize)
+        return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
+    return ScaleFor({float(Screen::width()), float(Screen::height())}, referenceResolution,
+                    matchWidthOrHeight);
 }
 
 glm::vec2 Canvas::size() const {
@@ -58,11 +60,14 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() {
     auto& list = R().canvases;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<Canvas>& c) { return !c || c.get() == this; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const Ref<Canvas>& c) { return !c || c.get() == this; }),
+        list.end());
 }
 
-void Canvas::OnDestroy() { OnDisable(); }
+void Canvas::OnDestroy() {
+    OnDisable();
+}
 
 std::vector<Canvas*> Canvas::Sorted() {
     std::vector<Canvas*> out;

@@ -3,9 +3,8 @@
 // (alpha, interactable, raycast blocking) and RectMask2D (clips its children to its rectangle).
 #pragma once
 
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "platform/core/component.h"
 

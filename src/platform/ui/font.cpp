@@ -58,7 +58,9 @@ std::unique_ptr<FontFace> FontFace::FromBytes(std::vector<unsigned char> bytes, 
     return face;
 }
 
-int FontFace::GlyphIndex(uint32_t codepoint) const { return stbtt_FindGlyphIndex(&impl_->info, int(codepoint)); }
+int FontFace::GlyphIndex(uint32_t codepoint) const {
+    return stbtt_FindGlyphIndex(&impl_->info, int(codepoint));
+}
 
 float FontFace::Advance(int glyph) const {
     int advance = 0, bearing = 0;
@@ -150,7 +152,8 @@ const FontFace* Load(int slot) {
             if ((lib.faces[slot] = FontFace::FromFile(path))) return lib.faces[slot].get();
         }
     }
-    Log::Warning(std::string("font: ") + f.file + " not found; characters it covers are drawn from other fonts");
+    Log::Warning(std::string("font: ") + f.file +
+                 " not found; characters it covers are drawn from other fonts");
     return nullptr;
 }
 

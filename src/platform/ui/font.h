@@ -16,8 +16,12 @@
 namespace engine {
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
-inline bool IsBold(FontStyle s) { return s == FontStyle::Bold || s == FontStyle::BoldAndItalic; }
-inline bool IsItalic(FontStyle s) { return s == FontStyle::Italic || s == FontStyle::BoldAndItalic; }
+inline bool IsBold(FontStyle s) {
+    return s == FontStyle::Bold || s == FontStyle::BoldAndItalic;
+}
+inline bool IsItalic(FontStyle s) {
+    return s == FontStyle::Italic || s == FontStyle::BoldAndItalic;
+}
 
 // One TrueType file. Metrics are in ems: multiply by the font size to get units.
 class FontFace {

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
+RectTransform* Graphic::rectTransform() const {
+    return RectTransform::Of(gameObject());
+}
 
 Color Graphic::drawColor(const GraphicContext& ctx) const {
     Color c = color * tint;
@@ -20,6 +22,8 @@ GraphicContext Graphic::CurrentContext() const {
     return ctx;
 }
 
-void Graphic::Awake() { RectTransform::Of(gameObject()); }
+void Graphic::Awake() {
+    RectTransform::Of(gameObject());
+}
 
 }  // namespace engine

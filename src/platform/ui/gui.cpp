@@ -40,7 +40,9 @@ void Label(const Rect& rect, const std::string& text, const GUIStyle& style) {
     DrawTextLayout(Draw2D::Overlay(), layout, {0.0f, 0.0f}, ctx, style.color, Color(1.0f));
 }
 
-const std::vector<LabelRecord>& Labels() { return Records(); }
+const std::vector<LabelRecord>& Labels() {
+    return Records();
+}
 
 void BeginFrame() {
     Records().clear();

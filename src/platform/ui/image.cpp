@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Image::SetNativeSize() {
     if (!sprite) return;
@@ -109,8 +111,10 @@ void Image::Draw(DrawList& list, const GraphicContext& ctx) {
             for (size_t i = 1; i < angles.size(); ++i) {
                 uint32_t next = b.Point(centre + half * OnSquare(start + dir * angles[i]));
                 // Keep the winding counter-clockwise either way.
-                if (fillClockwise) b.idx.insert(b.idx.end(), {mid, next, prev});
-                else b.idx.insert(b.idx.end(), {mid, prev, next});
+                if (fillClockwise)
+                    b.idx.insert(b.idx.end(), {mid, next, prev});
+                else
+                    b.idx.insert(b.idx.end(), {mid, prev, next});
                 prev = next;
             }
         } else {

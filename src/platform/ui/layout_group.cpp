@@ -59,11 +59,11 @@ void LayoutGroup::Arrange() {
     float pos = (main == 1 ? padding.top : padding.left) + std::max(0.0f, spare) * alignMain;
     for (size_t i = 0; i < kids.size(); ++i) {
         RectTransform* k = kids[i];
-        float crossSize = controlCross ? (expandCross ? inner[cross] : PreferredSize(*k, cross)) : k->rect().size()[cross];
-        float crossStart = (cross == 1 ? padding.top : padding.left) + (inner[cross] - crossSize) * alignCross;
-        auto edge = [](int axis) {
-            return axis == 1 ? RectTransform::Edge::Top : RectTransform::Edge::Left;
-        };
+        float crossSize =
+            controlCross ? (expandCross ? inner[cross] : PreferredSize(*k, cross)) : k->rect().size()[cross];
+        float crossStart =
+            (cross == 1 ? padding.top : padding.left) + (inner[cross] - crossSize) * alignCross;
+        auto edge = [](int axis) { return axis == 1 ? RectTransform::Edge::Top : RectTransform::Edge::Left; };
         k->SetInsetAndSizeFromParentEdge(edge(main), pos, sizes[i]);
         k->SetInsetAndSizeFromParentEdge(edge(cross), crossStart, crossSize);
         pos += sizes[i] + spacing;

@@ -89,7 +89,9 @@ Rect RectTransform::screenRect() const {
     return Rect(c.x * s, c.y * s, c.width * s, c.height * s);
 }
 
-glm::vec2 RectTransform::position() const { return frame().offset * pixelScale(); }
+glm::vec2 RectTransform::position() const {
+    return frame().offset * pixelScale();
+}
 
 void RectTransform::SetPosition(glm::vec2 pixels) {
     glm::vec2 target = pixels / pixelScale();
@@ -100,13 +102,16 @@ void RectTransform::SetPosition(glm::vec2 pixels) {
     anchoredPosition += (target - now) / parentScale;
 }
 
-glm::vec2 RectTransform::ScreenToLocal(glm::vec2 pixels) const { return frame().FromCanvas(pixels / pixelScale()); }
+glm::vec2 RectTransform::ScreenToLocal(glm::vec2 pixels) const {
+    return frame().FromCanvas(pixels / pixelScale());
+}
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     int i = axis == Axis::Horizontal ? 0 : 1;
     RectTransform* parent = parentRect();
     float span = 0.0f;
-    if (parent) span = (anchorMax[i] - anchorMin[i]) * parent->rect().size()[i];
+    if (parent)
+        span = (anchorMax[i] - anchorMin[i]) * parent->rect().size()[i];
     else if (!gameObject()->GetComponent<Canvas>())
         span = (anchorMax[i] - anchorMin[i]) * float(i == 0 ? Screen::width() : Screen::height());
     sizeDelta[i] = size - span;

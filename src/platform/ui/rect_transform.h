@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-
 #include <glm/vec2.hpp>
 
 #include "platform/core/component.h"

@@ -28,11 +28,16 @@ std::string Lower(std::u32string_view s) {
 }
 
 bool TagName(const std::string& name, TagKind& kind) {
-    if (name == "color") kind = TagKind::Color;
-    else if (name == "b") kind = TagKind::Bold;
-    else if (name == "i") kind = TagKind::Italic;
-    else if (name == "size") kind = TagKind::Size;
-    else return false;
+    if (name == "color")
+        kind = TagKind::Color;
+    else if (name == "b")
+        kind = TagKind::Bold;
+    else if (name == "i")
+        kind = TagKind::Italic;
+    else if (name == "size")
+        kind = TagKind::Size;
+    else
+        return false;
     return true;
 }
 
@@ -129,7 +134,8 @@ std::vector<StyledChar> ParseRichText(std::u32string_view text, bool richText) {
         t.to = i + 1;
         if (text[i] == '<') {
             size_t end = text.find_first_of(U"<>", i + 1);
-            if (end != std::u32string_view::npos && text[end] == '>' && ParseTag(text.substr(i + 1, end - i - 1), t)) {
+            if (end != std::u32string_view::npos && text[end] == '>' &&
+                ParseTag(text.substr(i + 1, end - i - 1), t)) {
                 t.to = end + 1;
                 i = end;
             } else {
@@ -144,7 +150,8 @@ std::vector<StyledChar> ParseRichText(std::u32string_view text, bool richText) {
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].type == Token::Open) {
             open.push_back(i);
-        } else if (tokens[i].type == Token::Close && !open.empty() && tokens[open.back()].kind == tokens[i].kind) {
+        } else if (tokens[i].type == Token::Close && !open.empty() &&
+                   tokens[open.back()].kind == tokens[i].kind) {
             tokens[open.back()].paired = true;
             tokens[i].paired = true;
             open.pop_back();
@@ -164,9 +171,15 @@ std::vector<StyledChar> ParseRichText(std::u32string_view text, bool richText) {
                     s.hasColor = true;
                     s.color = t.color;
                     break;
-                case TagKind::Bold: s.bold = true; break;
-                case TagKind::Italic: s.italic = true; break;
-                case TagKind::Size: s.size = t.size; break;
+                case TagKind::Bold:
+                    s.bold = true;
+                    break;
+                case TagKind::Italic:
+                    s.italic = true;
+                    break;
+                case TagKind::Size:
+                    s.size = t.size;
+                    break;
             }
             styles.push_back(s);
             continue;

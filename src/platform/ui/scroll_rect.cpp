@@ -58,13 +58,15 @@ void ScrollRect::Bounds(Rect& viewBounds, Rect& contentBounds) {
     content->Resolve(cr, cf);
     Rect inCanvas = cf.ToCanvas(cr);
     glm::vec2 a = vf.FromCanvas(inCanvas.min()), b = vf.FromCanvas(inCanvas.max());
-    contentBounds = Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    contentBounds =
+        Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
     // Content smaller than the view behaves as if it filled it, resting at its pivot's side.
     glm::vec2 excess = viewBounds.size() - contentBounds.size();
     glm::vec2 pivot = content->pivot;
     for (int i = 0; i < 2; ++i) {
         if (excess[i] > 0.0f) {
-            float centre = (i == 0 ? contentBounds.center().x : contentBounds.center().y) - excess[i] * (pivot[i] - 0.5f);
+            float centre = (i == 0 ? contentBounds.center().x : contentBounds.center().y) -
+                           excess[i] * (pivot[i] - 0.5f);
             float size = viewBounds.size()[i];
             if (i == 0) {
                 contentBounds.x = centre - size * 0.5f;
@@ -86,13 +88,17 @@ glm::vec2 ScrollRect::Offset(glm::vec2 delta) {
     glm::vec2 mn = contentB.min() + delta, mx = contentB.max() + delta;
     if (horizontal) {
         float minOffset = viewB.xMin() - mn.x, maxOffset = viewB.xMax() - mx.x;
-        if (minOffset < -0.001f) offset.x = minOffset;
-        else if (maxOffset > 0.001f) offset.x = maxOffset;
+        if (minOffset < -0.001f)
+            offset.x = minOffset;
+        else if (maxOffset > 0.001f)
+            offset.x = maxOffset;
     }
     if (vertical) {
         float maxOffset = viewB.yMax() - mx.y, minOffset = viewB.yMin() - mn.y;
-        if (maxOffset > 0.001f) offset.y = maxOffset;
-        else if (minOffset < -0.001f) offset.y = minOffset;
+        if (maxOffset > 0.001f)
+            offset.y = maxOffset;
+        else if (minOffset < -0.001f)
+            offset.y = minOffset;
     }
     return offset;
 }
@@ -104,7 +110,9 @@ void ScrollRect::SetContentPosition(glm::vec2 p) {
     if (vertical) c->anchoredPosition.y = p.y;
 }
 
-void ScrollRect::OnInitializePotentialDrag(const PointerEventData&) { velocity = glm::vec2(0.0f); }
+void ScrollRect::OnInitializePotentialDrag(const PointerEventData&) {
+    velocity = glm::vec2(0.0f);
+}
 
 void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     if (!content) return;
@@ -130,7 +138,9 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
     SetContentPosition(pos);
 }
 
-void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(const PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnDisable() {
     dragging_ = false;
@@ -201,4 +211,3 @@ void ScrollRect::SetVerticalNormalizedPosition(float value) {
 }
 
 }  // namespace engine
-

@@ -10,7 +10,8 @@ bool SameSettings(const TextSettings& a, const TextSettings& b) {
     return a.fontSize == b.fontSize && a.style == b.style && a.alignment == b.alignment &&
            a.horizontalOverflow == b.horizontalOverflow && a.verticalOverflow == b.verticalOverflow &&
            a.lineSpacing == b.lineSpacing && a.richText == b.richText && a.color == b.color &&
-           a.extents == b.extents && a.bestFit == b.bestFit && a.minSize == b.minSize && a.maxSize == b.maxSize;
+           a.extents == b.extents && a.bestFit == b.bestFit && a.minSize == b.minSize &&
+           a.maxSize == b.maxSize;
 }
 }  // namespace
 
@@ -43,11 +44,17 @@ const TextLayout& Text::LayoutFor(glm::vec2 extents) {
     return cache_.layout;
 }
 
-const TextLayout& Text::layout() { return LayoutFor(rectTransform()->rect().size()); }
+const TextLayout& Text::layout() {
+    return LayoutFor(rectTransform()->rect().size());
+}
 
-float Text::preferredWidth() { return PreferredTextWidth(text, settings(rectTransform()->rect().size())); }
+float Text::preferredWidth() {
+    return PreferredTextWidth(text, settings(rectTransform()->rect().size()));
+}
 
-float Text::preferredHeight() { return PreferredTextHeight(text, settings(rectTransform()->rect().size())); }
+float Text::preferredHeight() {
+    return PreferredTextHeight(text, settings(rectTransform()->rect().size()));
+}
 
 void Text::Draw(DrawList& list, const GraphicContext& ctx) {
     if (text.empty()) return;
@@ -65,7 +72,9 @@ void DrawTextLayout(DrawList& list, const TextLayout& layout, glm::vec2 origin, 
     std::vector<std::vector<Vertex2D>> verts(size_t(atlas.pageCount()) + 1);
     bool snap = ctx.frame.scale == glm::vec2(1.0f);
     for (const PlacedGlyph& g : layout.glyphs) {
-        Color color = (g.tagged ? Color(g.color.r, g.color.g, g.color.b, g.color.a * base.a) : g.color * base) * multiply;
+        Color color =
+            (g.tagged ? Color(g.color.r, g.color.g, g.color.b, g.color.a * base.a) : g.color * base) *
+            multiply;
         if (color.a <= 0.0f) continue;
         int px = int(std::lround(g.size * ctx.pixelScale));
         const GlyphAtlas::Entry& e = atlas.Find(g.face, g.glyph, px);
@@ -75,8 +84,10 @@ void DrawTextLayout(DrawList& list, const TextLayout& layout, glm::vec2 origin, 
         // The bitmap was made at a whole pixel size; stretch it to the exact size and the frame's scale.
         glm::vec2 k = ctx.frame.scale * (g.size * ctx.pixelScale / float(px));
         if (snap) pen = glm::round(pen);
-        Rect q(pen.x + e.pixels.x * k.x, pen.y + e.pixels.y * k.y, e.pixels.width * k.x, e.pixels.height * k.y);
-        if (snap && k == glm::vec2(1.0f)) q = Rect(pen.x + e.pixels.x, pen.y + e.pixels.y, e.pixels.width, e.pixels.height);
+        Rect q(pen.x + e.pixels.x * k.x, pen.y + e.pixels.y * k.y, e.pixels.width * k.x,
+               e.pixels.height * k.y);
+        if (snap && k == glm::vec2(1.0f))
+            q = Rect(pen.x + e.pixels.x, pen.y + e.pixels.y, e.pixels.width, e.pixels.height);
         float slant = g.italic ? 0.2f : 0.0f;
         float sb = (q.yMin() - pen.y) * slant, st = (q.yMax() - pen.y) * slant;
         glm::u8vec4 c = ToColor32(color);

@@ -7,8 +7,12 @@
 namespace engine {
 namespace {
 
-bool IsSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
-bool IsControl(uint32_t c) { return c < 0x20 || c == 0x7F || c == 0x200B || c == 0xFEFF; }
+bool IsSpace(uint32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0;
+}
+bool IsControl(uint32_t c) {
+    return c < 0x20 || c == 0x7F || c == 0x200B || c == 0xFEFF;
+}
 
 bool IsCJK(uint32_t c) {
     return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
@@ -16,7 +20,9 @@ bool IsCJK(uint32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
 }
 
-bool In(std::u32string_view set, uint32_t c) { return set.find(char32_t(c)) != std::u32string_view::npos; }
+bool In(std::u32string_view set, uint32_t c) {
+    return set.find(char32_t(c)) != std::u32string_view::npos;
+}
 
 // Characters that do not start a line (closing marks, small kana, the prolonged-sound mark) and that do
 // not end one (opening marks).
@@ -91,7 +97,8 @@ TextLayout LayoutAt(const std::vector<StyledChar>& chars, const TextSettings& s,
         x += m[i].advance;
         if (i + 1 < chars.size()) {
             uint32_t a = chars[i].codepoint, b = chars[i + 1].codepoint;
-            if ((m[i].space && !m[i + 1].space && !m[i + 1].newline) || CanBreakBetween(a, b)) lastBreak = i + 1;
+            if ((m[i].space && !m[i + 1].space && !m[i + 1].newline) || CanBreakBetween(a, b))
+                lastBreak = i + 1;
         }
     }
     ranges.push_back({lineStart, chars.size()});
@@ -128,7 +135,8 @@ TextLayout LayoutAt(const std::vector<StyledChar>& chars, const TextSettings& s,
     size_t shown = lines.size();
     if (vertical == VerticalWrapMode::Truncate) {
         shown = 0;
-        while (shown < lines.size() && lines[shown].baseline - lines[shown].descent <= s.extents.y + 0.01f * fontSize)
+        while (shown < lines.size() &&
+               lines[shown].baseline - lines[shown].descent <= s.extents.y + 0.01f * fontSize)
             ++shown;
         out.truncated = shown < lines.size();
     }
@@ -182,7 +190,8 @@ TextLayout LayoutText(std::string_view utf8, const TextSettings& s) {
         while (lo <= hi) {
             int mid = (lo + hi) / 2;
             TextLayout t = LayoutAt(chars, s, float(mid), VerticalWrapMode::Truncate);
-            bool fits = !t.truncated && (s.horizontalOverflow == HorizontalWrapMode::Wrap || t.width <= s.extents.x + 0.01f);
+            bool fits = !t.truncated &&
+                        (s.horizontalOverflow == HorizontalWrapMode::Wrap || t.width <= s.extents.x + 0.01f);
             if (fits) {
                 best = mid;
                 lo = mid + 1;

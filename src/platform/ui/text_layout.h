@@ -3,10 +3,9 @@
 // and best fit. Pure computation on font metrics, so widgets, the immediate-mode label and tests share it.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "platform/ui/font.h"
 #include "platform/ui/rich_text.h"
@@ -36,8 +35,8 @@ struct PlacedGlyph {
     uint32_t codepoint = 0;
     glm::vec2 origin{0.0f};  // pen on the baseline, relative to the rectangle's bottom-left
     float size = 0.0f;       // font size of this glyph
-    Color color{1.0f};   // the settings' colour, or the <color> tag's with its alpha times the settings'
-    bool tagged = false;  // the colour came from a tag
+    Color color{1.0f};       // the settings' colour, or the <color> tag's with its alpha times the settings'
+    bool tagged = false;     // the colour came from a tag
     bool italic = false;
     int line = 0;
 };

@@ -35,9 +35,9 @@ public:
     template <class T, class A>
     void AddListener(T* target, void (T::*method)(A*), A* argument) {
         if (!target || !method) return;
-        bound_.push_back({Ref<Component>(target), Ref<Component>(argument), [method](Component& t, Component* a) {
-                              (static_cast<T&>(t).*method)(static_cast<A*>(a));
-                          }});
+        bound_.push_back(
+            {Ref<Component>(target), Ref<Component>(argument),
+             [method](Component& t, Component* a) { (static_cast<T&>(t).*method)(static_cast<A*>(a)); }});
     }
     void RemoveAllListeners() {
         bound_.clear();

@@ -137,12 +137,20 @@ Graphic* Raycast(glm::vec2 p) {
     return top;
 }
 
-bool IsPointerOverUI() { return Raycast(Input::mousePosition()) != nullptr; }
+bool IsPointerOverUI() {
+    return Raycast(Input::mousePosition()) != nullptr;
+}
 
-const PointerEventData* CurrentPress() { return S().pressing ? &S().press : nullptr; }
+const PointerEventData* CurrentPress() {
+    return S().pressing ? &S().press : nullptr;
+}
 
-float dragThreshold() { return S().threshold; }
-void SetDragThreshold(float pixels) { S().threshold = std::max(0.0f, pixels); }
+float dragThreshold() {
+    return S().threshold;
+}
+void SetDragThreshold(float pixels) {
+    S().threshold = std::max(0.0f, pixels);
+}
 
 void ResetPointer() {
     S().press = PointerEventData{};
@@ -166,8 +174,8 @@ void ProcessPointer() {
         e.eligibleForClick = true;
         e.pointerDrag = HandlerObject<IDragHandler>(hit);
         Deliver<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
-        Deliver<IInitializePotentialDragHandler>(e.pointerDrag.get(),
-                                                 [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
+        Deliver<IInitializePotentialDragHandler>(
+            e.pointerDrag.get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
         return;
     }
     if (!s.pressing) return;
@@ -182,7 +190,8 @@ void ProcessPointer() {
             // A drag takes the pointer from whatever was pressed: the button under a scrolled list
             // lets go and will not be clicked.
             if (e.pointerPress.get() != drag) {
-                Deliver<IPointerUpHandler>(e.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+                Deliver<IPointerUpHandler>(e.pointerPress.get(),
+                                           [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
                 e.eligibleForClick = false;
                 e.pointerPress = nullptr;
             }
@@ -228,7 +237,8 @@ void Paint(DrawList& list) {
         explicit W(DrawList& l) : list(l) {}
         void Graphic(const Visit& v) override {
             if (v.ctx.alpha <= 0.0f) return;
-            if (v.clipped && v.clip.Intersect(v.ctx.pixelRect()).empty() && !v.ctx.pixelRect().empty()) return;
+            if (v.clipped && v.clip.Intersect(v.ctx.pixelRect()).empty() && !v.ctx.pixelRect().empty())
+                return;
             v.graphic->Draw(list, v.ctx);
         }
         void EnterMask(const Rect& clip) override { list.PushScissor(clip); }

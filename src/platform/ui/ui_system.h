@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-
 #include <glm/vec2.hpp>
 
 #include "platform/render/draw2d.h"
@@ -59,8 +58,8 @@ bool GroupsAllowInteraction(const GameObject* object);
 
 }  // namespace engine
 
-#include "platform/core/game_object.h"
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 
 template <class T>
 T* engine::FindHandler(GameObject* object) {
