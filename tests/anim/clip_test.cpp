@@ -7,7 +7,18 @@
 
 using namespace engine;
 
+namespace anim_test {
+// A component of a module that registers its own property, as UI and render do. (Outside the
+// anonymous namespace: clang flags the macro's unused constant there.)
+struct Dial : Component {
+    ENGINE_COMPONENT(Dial)
+    float level = 0;
+};
+}  // namespace anim_test
+
 namespace {
+
+using anim_test::Dial;
 
 using Clip = AnimationClip;
 
@@ -85,11 +96,6 @@ TEST_F(Clip_, MissingChildrenAndUnknownPropertiesAreSkippedAndReportedOnce) {
     EXPECT_EQ(late->transform().localPosition().x, 4.0f);
 }
 
-// A component of a module that registers its own property, as UI and render do.
-struct Dial : Component {
-    ENGINE_COMPONENT(Dial)
-    float level = 0;
-};
 
 TEST_F(Clip_, PropertiesRegisteredLaterAreBoundAndObjectsWithoutThemSkipped) {
     GameObject* root = GameObject::Create("root");
