@@ -1,6 +1,7 @@
 #include "scene/GameSetup.h"
 
 #include "infra/Debug.h"
+#include "scene/GameScene.h"
 #include "infra/LanguageLocalizationManager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -23,7 +24,7 @@ void SetupServices(const engine::AppOptions& options, const std::string& executa
 
 void RegisterScenes() {
     RegisterInfraTemplates();
-    engine::SceneManager::Register("game", [] {});
+    engine::SceneManager::Register("game", BuildGameScene);
 }
 
 int RunGame(const std::string& executablePath, const engine::AppOptions& options) {

@@ -1,0 +1,305 @@
+#include "profile/Profile.h"
+
+#include <charconv>
+
+#include "config/Config.h"
+#include "infra/Debug.h"
+#include "platform/storage/settings.h"
+
+namespace game {
+
+namespace Settings = engine::Settings;
+
+int BaseProfile::currentLevel = 0;
+int BaseProfile::currentTickets = 0;
+int BaseProfile::currentSpirit = 0;
+int BaseProfile::currentCoin = 0;
+int BaseProfile::currentDiamond = 0;
+int BaseProfile::currentCrown = 0;
+int BaseProfile::currentReverseMoney = 0;
+int BaseProfile::currentDepth = 0;
+int BaseProfile::noadboxCount = 0;
+bool BaseProfile::isNoAds = false;
+bool BaseProfile::isVIP = false;
+bool BaseProfile::isInifiteRevive = false;
+bool BaseProfile::isInifiteSpirite = false;
+int BaseProfile::vibrateOn = 1;
+int BaseProfile::currentSkin = 0;
+std::string BaseProfile::strSkin = ProfileText::kFirstSkins;
+ProfileList BaseProfile::skinMaterial{};
+std::string BaseProfile::strMaterial = ProfileText::kZeroList;
+ProfileList BaseProfile::shopDatas{};
+std::string BaseProfile::strShopData = ProfileText::kZeroList;
+ProfileList BaseProfile::hellDatas{};
+std::string BaseProfile::strHellData = ProfileText::kZeroList;
+int BaseProfile::testedSkinStat = 0;
+int BaseProfile::testSkinLevel = 0;
+std::string BaseProfile::firstTime;
+std::string BaseProfile::lastTime;
+std::string BaseProfile::startTime;
+int BaseProfile::loginDays = 0;
+int BaseProfile::rewardsGot = 0;
+int BaseProfile::rewardsTimes = 0;
+std::string BaseProfile::lastrewards;
+int BaseProfile::crazyStat = 0;
+int BaseProfile::gametype = 0;
+int BaseProfile::currentColor = 0;
+int BaseProfile::GameMode = 0;
+int BaseProfile::forceCount = 0;
+int BaseProfile::showADCount = 0;
+float BaseProfile::currentAngle2 = 0.0f;
+std::function<void()> BaseProfile::onCurrencyDisplay;
+std::function<void(int)> BaseProfile::onTicketsDisplay;
+
+namespace ProfileText {
+
+std::string JoinList(const ProfileList& list) {
+    std::string out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        out += std::to_string(list[i]);
+        if (i + 1 < list.size()) out += ',';
+    }
+    return out;
+}
+
+bool ParseList(const std::string& text, ProfileList& out) {
+    ProfileList parsed{};
+    size_t count = 0, start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        std::string_view entry(text.data() + start, (comma == std::string::npos ? text.size() : comma) - start);
+        if (count == parsed.size()) return false;
+        const char* first = entry.data();
+        const char* last = first + entry.size();
+        if (first != last && *first == '+') ++first;
+        auto r = std::from_chars(first, last, parsed[count]);
+        if (r.ec != std::errc() || r.ptr != last) return false;
+        ++count;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (count != parsed.size()) return false;
+    out = parsed;
+    return true;
+}
+
+std::string TimeStamp(const engine::DateTime& t) {
+    return std::to_string(t.year()) + "#" + std::to_string(t.month()) + "#" + std::to_string(t.day()) + "#" +
+           std::to_string(t.minute()) + "#" + std::to_string(t.second());
+}
+
+}  // namespace ProfileText
+
+namespace {
+
+// Reads a stored comma list into its text and array. A text of the wrong shape becomes the all-zero
+// list; writeBack saves that at once.
+void LoadList(const char* key, std::string& text, ProfileList& list, bool writeBack) {
+    std::string stored = Settings::GetString(key, "");
+    if (ProfileText::ParseList(stored, list)) {
+        text = stored;
+        return;
+    }
+    if (!stored.empty()) Debug::LogWarning(std::string("stored list ") + key + " is malformed; it starts again at zero");
+    list.fill(0);
+    text = ProfileText::kZeroList;
+    if (writeBack) Settings::SetString(key, text);
+}
+
+void RefreshCurrencyDisplay() {
+    if (BaseProfile::onCurrencyDisplay) BaseProfile::onCurrencyDisplay();
+}
+
+std::vector<std::string> SplitHash(const std::string& s) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t p = s.find('#', start);
+        parts.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
+        if (p == std::string::npos) break;
+        start = p + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+void BaseProfile::setPrefs(const std::string& name, int value) {
+    if (value < 0) return;
+    struct IntField {
+        const char* name;
+        int* field;
+        const char* key;
+    };
+    static const IntField ints[] = {{"coin", &currentCoin, "currentCoin"},
+                                    {"diamond", &currentDiamond, "currentDiamond"},
+                                    {"crown", &currentCrown, "currentCrown"},
+                                    {"spirit", &currentSpirit, "currentSpirit"},
+                                    {"revivemoney", &currentReverseMoney, "revivemoney"},
+                                    {"currentTickets", &currentTickets, "currentTickets"}};
+    struct FlagField {
+        const char* name;
+        bool* field;
+    };
+    static const FlagField flags[] = {{"vip", &isVIP},
+                                      {"NoAds", &isNoAds},
+                                      {"inifiteRevive", &isInifiteRevive},
+                                      {"inifiteSpirite", &isInifiteSpirite}};
+    for (const IntField& f : ints) {
+        if (name != f.name) continue;
+        *f.field = value;
+        Settings::SetInt(f.key, value);
+        if (f.field == &currentTickets && onTicketsDisplay) onTicketsDisplay(value);
+    }
+    for (const FlagField& f : flags) {
+        if (name != f.name) continue;
+        *f.field = value != 0;
+        Settings::SetInt(f.name, value);
+    }
+    RefreshCurrencyDisplay();
+}
+
+void BaseProfile::AddUserSprite(int count, bool bMaxLimit) {
+    if (!bMaxLimit) {
+        setPrefs("spirit", currentSpirit + count);
+        return;
+    }
+    int max = Config::Instance().vardata().getInt(Config::SpiritMax, "NULL");
+    int old = currentSpirit;
+    int ceiling = std::max(max, old);
+    int next = std::min(old + count, ceiling);
+    if (next < 0) return;  // setPrefs would drop it; keep the field as it is too
+    currentSpirit = next;
+    setPrefs("spirit", next);
+}
+
+void BaseProfile::AddRiviveMoney(int count) { setPrefs("revivemoney", currentReverseMoney + count); }
+void BaseProfile::AddHellTicket(int count) { setPrefs("currentTickets", currentTickets + count); }
+
+void BaseProfile::setShopData(int itemid, int count) {
+    if (itemid < 0 || itemid >= 20) return;
+    shopDatas[itemid] += count;
+    strShopData = ProfileText::JoinList(shopDatas);
+    Settings::SetString("strShopData", strShopData);
+}
+
+void BaseProfile::setMaterialData(int skinid, int count) {
+    if (skinid < 0 || skinid >= 20) return;
+    skinMaterial[skinid] += count;
+    strMaterial = ProfileText::JoinList(skinMaterial);
+    Settings::SetString("strMaterial", strMaterial);
+}
+
+void BaseProfile::setHellData(int id, int rate) {
+    if (id < 0 || id >= 20) return;
+    hellDatas[id] = rate;
+    strHellData = ProfileText::JoinList(hellDatas);
+    Settings::SetString("strHellData", strHellData);
+}
+
+int BaseProfile::getHellData(int id) { return id >= 0 && id < 20 ? hellDatas[id] : 0; }
+
+void BaseProfile::LoadStoredFields() {
+    noadboxCount = Settings::GetInt("noadboxCount", 0);
+    isNoAds = Settings::GetInt("NoAds", 0) != 0;
+
+    LoadList("strShopData", strShopData, shopDatas, true);
+    LoadList("strHellData", strHellData, hellDatas, true);
+
+    if (!Settings::HasKey("vibrateOn")) Settings::SetInt("vibrateOn", 1);
+    vibrateOn = Settings::GetInt("vibrateOn", 1);
+
+    rewardsGot = Settings::GetInt("rewardsGot", 0);
+    firstTime = Settings::GetString("firstTime", "");
+    lastTime = Settings::GetString("lastTime", "");
+    startTime = Settings::GetString("startTime", "");
+    loginDays = Settings::GetInt("loginDays", 0);
+    rewardsTimes = Settings::GetInt("rewardsTimes", 0);
+    lastrewards = Settings::GetString("lastrewards", "");
+
+    const engine::DateTime now = engine::Clock::Now();
+    if (lastTime.empty() || firstTime.empty()) {
+        loginDays = 1;
+        Settings::SetInt("loginDays", loginDays);
+        firstTime = ProfileText::TimeStamp(now);
+        Settings::SetString("firstTime", firstTime);
+    } else {
+        std::vector<std::string> parts = SplitHash(lastTime);
+        if (parts.size() >= 5 && (parts[0] != std::to_string(now.year()) || parts[1] != std::to_string(now.month()) ||
+                                  parts[2] != std::to_string(now.day()))) {
+            ++loginDays;
+            Settings::SetInt("loginDays", loginDays);
+        }
+    }
+    lastTime = ProfileText::TimeStamp(now);
+    Settings::SetString("lastTime", lastTime);
+    loginDays = Settings::GetInt("loginDays", 0);
+
+    currentSpirit = Settings::GetInt("currentSpirit", 0);
+    currentCoin = Settings::GetInt("currentCoin", 0);
+    currentDiamond = Settings::GetInt("currentDiamond", 0);
+    currentCrown = Settings::GetInt("currentCrown", 0);
+    currentReverseMoney = Settings::GetInt("revivemoney", 0);
+    isVIP = Settings::GetInt("vip", 0) != 0;
+    isInifiteRevive = Settings::GetInt("inifiteRevive", 0) != 0;
+    isInifiteSpirite = Settings::GetInt("inifiteSpirite", 0) != 0;
+    currentLevel = Settings::GetInt("currentLevel", 0);
+    currentTickets = Settings::GetInt("currentTickets", 3);
+    currentDepth = Settings::GetInt("currentDepth", 0);
+}
+
+void BaseProfile::LoadTrialFields() {
+    testedSkinStat = Settings::GetInt("testedSkinStat", 0);
+    testSkinLevel = Settings::GetInt("testSkinLevel", 0);
+}
+
+void BaseProfile::LoadSkinFields() {
+    strSkin = Settings::GetString("strSkin", ProfileText::kFirstSkins);
+    currentSkin = Settings::GetInt("currentSkin", 0);
+    if (strSkin.size() < 20) {
+        Debug::LogWarning("stored skin text \"" + strSkin + "\" is too short; only the first skin is kept");
+        currentSkin = 0;
+        strSkin = ProfileText::kFirstSkins;
+    }
+    std::string stored = Settings::GetString("strMaterial", "");
+    ProfileList parsed;
+    if (ProfileText::ParseList(stored, parsed)) {
+        strMaterial = stored;
+        skinMaterial = parsed;
+    } else {
+        strMaterial = ProfileText::kZeroList;
+    }
+}
+
+void BaseProfile::ResetFields() {
+    currentLevel = currentTickets = currentSpirit = currentCoin = currentDiamond = currentCrown = 0;
+    currentReverseMoney = currentDepth = noadboxCount = 0;
+    isNoAds = isVIP = isInifiteRevive = isInifiteSpirite = false;
+    vibrateOn = 1;
+    currentSkin = 0;
+    strSkin = ProfileText::kFirstSkins;
+    skinMaterial.fill(0);
+    shopDatas.fill(0);
+    hellDatas.fill(0);
+    strMaterial = strShopData = strHellData = ProfileText::kZeroList;
+    testedSkinStat = testSkinLevel = 0;
+    firstTime.clear();
+    lastTime.clear();
+    startTime.clear();
+    lastrewards.clear();
+    loginDays = rewardsGot = rewardsTimes = crazyStat = 0;
+    gametype = currentColor = GameMode = forceCount = showADCount = 0;
+    currentAngle2 = 0.0f;
+}
+
+namespace LevelCounters {
+void Clear(std::initializer_list<const char*> keep) {
+    for (const char* key : kAll) {
+        bool kept = false;
+        for (const char* k : keep) kept = kept || std::string_view(k) == key;
+        if (!kept) Settings::SetInt(key, 0);
+    }
+}
+}  // namespace LevelCounters
+
+}  // namespace game
