@@ -11,6 +11,7 @@
 #include <stb_truetype.h>
 
 #include "platform/core/log.h"
+#include "platform/storage/resources.h"
 
 namespace engine {
 
@@ -146,6 +147,8 @@ const FontFace* Load(int slot) {
         candidates.push_back(dir + "/" + f.file);
     }
     for (auto& dir : lib.extraDirs) candidates.push_back(dir + "/" + f.file);
+    // Last the game's own data folder, where the web build packs the fonts.
+    if (!Resources::DataDir().empty()) candidates.push_back(Resources::DataDir() + "/fonts/" + f.file);
     for (auto& path : candidates) {
         if (std::FILE* probe = std::fopen(path.c_str(), "rb")) {
             std::fclose(probe);
@@ -176,6 +179,7 @@ void AddSearchDir(const std::string& dir) {
 std::vector<std::string> SearchDirs() {
     std::vector<std::string> out = SystemDirs();
     for (auto& d : L().extraDirs) out.push_back(d);
+    if (!Resources::DataDir().empty()) out.push_back(Resources::DataDir() + "/fonts");
     return out;
 }
 

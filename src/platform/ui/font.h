@@ -63,8 +63,8 @@ private:
 };
 
 namespace Fonts {
-// Folders searched after the system font folders, in the order added. The game adds its data folder's
-// "fonts" folder, where the web build packs the font files.
+// Folders searched after the system font folders, in the order added; the data folder's "fonts"
+// (where the web build packs the font files) comes last.
 void AddSearchDir(const std::string& dir);
 // Every folder a font file is looked for in, in order (system folders first).
 std::vector<std::string> SearchDirs();
