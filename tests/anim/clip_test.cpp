@@ -1,9 +1,14 @@
-// Clip sampling on transform properties of an object and of children found by path, the property
-// registry, and clip events.
+// Clip sampling on transform properties of an object and of children found by path, on widgets and
+// renderers, the property registry, and clip events.
 #include <glm/gtc/epsilon.hpp>
 
 #include "anim_fixture.h"
 #include "platform/anim/clip.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 using namespace engine;
 
@@ -178,6 +183,62 @@ TEST_F(Clip_, EventsFireInTheirIntervalAcrossLoopsAndPingPong) {
     fired.clear();
     FireClipEvents(clip, *g, 0.0f, 1e6f, WrapMode::Loop);
     EXPECT_LE(fired.size(), 8u) << "a huge step replays only a few rounds";
+}
+
+}  // namespace
+
+// ---- widgets and renderers ------------------------------------------------------------------------
+
+namespace {
+
+TEST_F(Clip_, AnimatesWidgetRectsColoursFillAndScale) {
+    GameObject* root = GameObject::Create("popup");
+    auto* rt = root->AddComponent<RectTransform>();
+    root->AddComponent<CanvasGroup>();
+    GameObject* label = GameObject::Create("label", root);
+    label->AddComponent<RectTransform>();
+    auto* text = label->AddComponent<Text>();
+    GameObject* bar = GameObject::Create("bar", root);
+    bar->AddComponent<RectTransform>();
+    auto* image = bar->AddComponent<Image>();
+
+    Clip clip("rise");
+    clip.SetCurve("", "anchoredPosition.y", AnimationCurve::Linear(0, 0, 1, 100));
+    clip.SetCurve("", "sizeDelta.x", AnimationCurve::Linear(0, 50, 1, 150));
+    clip.SetCurve("", "localScale.x", AnimationCurve::Linear(0, 1, 1, 2));
+    clip.SetCurve("", "alpha", AnimationCurve::Linear(0, 1, 1, 0));
+    clip.SetCurve("label", "color.a", AnimationCurve::Linear(0, 1, 1, 0));
+    clip.SetCurve("bar", "fillAmount", AnimationCurve::Linear(0, 0, 1, 1));
+    clip.SampleAnimation(*root, 0.5f);
+
+    EXPECT_EQ(rt->anchoredPosition, glm::vec2(0, 50));
+    EXPECT_EQ(rt->sizeDelta, glm::vec2(100, 100)) << "x animated, y kept";
+    EXPECT_EQ(rt->localScale, glm::vec2(1.5f, 1.0f)) << "a widget's scale is its rect's";
+    EXPECT_EQ(root->transform().localScale(), glm::vec3(1.0f));
+    EXPECT_FLOAT_EQ(root->GetComponent<CanvasGroup>()->alpha, 0.5f);
+    EXPECT_FLOAT_EQ(text->color.a, 0.5f);
+    EXPECT_FLOAT_EQ(text->color.r, 50.0f / 255.0f) << "the other channels are kept";
+    EXPECT_FLOAT_EQ(image->fillAmount(), 0.5f);
+}
+
+TEST_F(Clip_, AnimatingARendererColourLeavesTheSharedMaterialAlone) {
+    auto shared = Material::Create("platform", Material::Shading::Lit, Material::Blend::Opaque, glm::vec4(1, 1, 1, 1));
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    auto* ra = a->AddComponent<MeshRenderer>(shared);
+    auto* rb = b->AddComponent<MeshRenderer>(shared);
+    Clip clip("flash");
+    clip.SetCurve("", "material._Color.g", AnimationCurve::Linear(0, 1, 1, 0));
+    ClipBinding binding;
+    binding.Sample(clip, *a, 0.5f);
+    auto own = ra->material();
+    EXPECT_NE(own, shared);
+    EXPECT_FLOAT_EQ(own->color().g, 0.5f);
+    EXPECT_FLOAT_EQ(shared->color().g, 1.0f);
+    EXPECT_EQ(rb->material(), shared);
+    binding.Sample(clip, *a, 0.75f);
+    EXPECT_EQ(ra->material(), own) << "one copy, reused";
+    EXPECT_FLOAT_EQ(own->color().g, 0.25f);
 }
 
 }  // namespace

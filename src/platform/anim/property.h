@@ -46,8 +46,9 @@ bool Set(GameObject& object, std::string_view property, float value);
 
 }  // namespace AnimProperty
 
-// Properties of modules outside core; each is defined next to the components it animates and is
-// called once when the registry first fills itself.
+// The built-in properties, registered when the registry is first used: the transform's
+// ("localPosition", "localEulerAngles", "localScale", "localRotation", "active") and the UI and
+// renderers' ("anchoredPosition", "sizeDelta", "color", "material._Color", "fillAmount", "alpha").
 void RegisterTransformAnimProperties();
 void RegisterUiAnimProperties();
 
