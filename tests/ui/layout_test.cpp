@@ -190,10 +190,13 @@ TEST_F(LayoutGroups, TextCellsTakeTheirWrappedHeight) {
     RectTransform* cell = Cell(10);
     Text* t = cell->gameObject()->AddComponent<Text>();
     t->fontSize = 30;
-    t->text = "one\ntwo\nthree";
+    t->text = "one two three four five six seven";
+    // One pass: the width is given before the wrapped height is measured.
     UISystem::UpdateLayout(true);
+    EXPECT_NEAR(cell->rect().width, 390, 1e-3f);
     EXPECT_NEAR(cell->rect().height, t->preferredHeight(), 1e-3f);
-    EXPECT_GT(cell->rect().height, 3 * 30.0f);
+    EXPECT_GT(cell->rect().height, 2 * 30.0f);
+    EXPECT_LT(cell->rect().height, 5 * 30.0f);
 }
 
 // ---- images ---------------------------------------------------------------------------------------

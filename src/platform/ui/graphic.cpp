@@ -1,6 +1,7 @@
 #include "platform/ui/graphic.h"
 
 #include "platform/core/game_object.h"
+#include "platform/ui/canvas.h"
 
 namespace engine {
 
@@ -19,6 +20,12 @@ GraphicContext Graphic::CurrentContext() const {
     RectTransform* rt = rectTransform();
     rt->Resolve(ctx.rect, ctx.frame);
     ctx.pixelScale = rt->pixelScale();
+    for (const GameObject* g = gameObject(); g; g = g->parent()) {
+        auto* group = g->GetComponent<CanvasGroup>();
+        if (!group || !group->enabled()) continue;
+        ctx.alpha *= group->alpha;
+        if (group->ignoreParentGroups) break;
+    }
     return ctx;
 }
 

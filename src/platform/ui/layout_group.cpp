@@ -44,6 +44,16 @@ void LayoutGroup::Arrange() {
     float alignMain = main == 1 ? AnchorDown(childAlignment) : AnchorX(childAlignment);
     float alignCross = cross == 1 ? AnchorDown(childAlignment) : AnchorX(childAlignment);
 
+    auto edge = [](int axis) { return axis == 1 ? RectTransform::Edge::Top : RectTransform::Edge::Left; };
+    // Across first: a wrapped text's height depends on the width it is given.
+    for (RectTransform* k : kids) {
+        float crossSize =
+            controlCross ? (expandCross ? inner[cross] : PreferredSize(*k, cross)) : k->rect().size()[cross];
+        float crossStart =
+            (cross == 1 ? padding.top : padding.left) + (inner[cross] - crossSize) * alignCross;
+        k->SetInsetAndSizeFromParentEdge(edge(cross), crossStart, crossSize);
+    }
+
     std::vector<float> sizes;
     float total = spacing * float(kids.size() - 1);
     for (RectTransform* k : kids) {
@@ -58,14 +68,7 @@ void LayoutGroup::Arrange() {
     }
     float pos = (main == 1 ? padding.top : padding.left) + std::max(0.0f, spare) * alignMain;
     for (size_t i = 0; i < kids.size(); ++i) {
-        RectTransform* k = kids[i];
-        float crossSize =
-            controlCross ? (expandCross ? inner[cross] : PreferredSize(*k, cross)) : k->rect().size()[cross];
-        float crossStart =
-            (cross == 1 ? padding.top : padding.left) + (inner[cross] - crossSize) * alignCross;
-        auto edge = [](int axis) { return axis == 1 ? RectTransform::Edge::Top : RectTransform::Edge::Left; };
-        k->SetInsetAndSizeFromParentEdge(edge(main), pos, sizes[i]);
-        k->SetInsetAndSizeFromParentEdge(edge(cross), crossStart, crossSize);
+        kids[i]->SetInsetAndSizeFromParentEdge(edge(main), pos, sizes[i]);
         pos += sizes[i] + spacing;
     }
 }
