@@ -4,8 +4,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "infra/Singletons.h"
+#include "platform/core/clock.h"
+#include "platform/core/object.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+}  // namespace engine
 
 namespace game {
 
@@ -19,6 +27,27 @@ class mc : public SingletonManager<mc> {
 
     static inline userstat stat = WAITTING;
     static inline userstat statbak = WAITTING;
+    // Set by a won level in normal mode: the next scene goes straight into play.
+    static inline bool go2Next = false;
+    // Start of the current timed stretch of play.
+    static inline engine::DateTime startTime;
+
+    // The ball is alive: cleared by a win or a death, set by revive and level construction. The
+    // tower turns only while it is set.
+    bool isActive = true;
+    // Set by the run start; the tower reads drags only once it is set.
+    bool isGameStarted = false;
+    // Request: give the ball the start velocity at the end of this frame.
+    bool setStartUp = false;
+
+    // The skin's nine effect objects (filled by ActiveSkinEffect::ActiveSkin) and its animation.
+    std::vector<engine::Ref<engine::GameObject>> skinEffectList;
+    engine::Ref<engine::Animator> animator;
+    // Persistent scenery in front of the tower, one per level type.
+    std::vector<engine::Ref<engine::GameObject>> frontScenceEffect;
+
+    // Shows the front scenery of the current level type and hides the others.
+    void playFrontScenceEffect();
 };
 
 }  // namespace game
