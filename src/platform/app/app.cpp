@@ -105,6 +105,8 @@ bool App::Open(const AppOptions& options) {
         WindowOptions wo;
         wo.width = options.width;
         wo.height = options.height;
+        wo.vsync = options.vsync;
+        wo.samples = options.samples;
         window_ = CreateGlfwWindow(wo);
         if (!window_) Log::Warning("no window could be opened; running headless");
     }

@@ -24,6 +24,8 @@ struct AppOptions {
     std::string lang;         // language code, otherwise from the environment
     std::string scene = "game";
     int width = 540, height = 960;
+    bool vsync = true;        // benchmarks switch it off
+    int samples = 4;          // multisampling of the window
     bool help = false;
     bool bot = false;         // the developer's bot plays (tools)
     std::vector<std::string> extra;  // options the game handles itself

@@ -532,8 +532,17 @@ struct CameraPass {
     const Frame* frame;
 };
 
+// The mesh material whose values are bound; runs of objects with one material skip binding again.
+struct BoundMaterial {
+    const Material* material = nullptr;
+    uint64_t version = 0;
+    const CameraPass* pass = nullptr;
+} g_bound;
+
 // Binds the material's program and values; mesh shaders only.
 void UseMeshMaterial(const Material& m, const CameraPass& pass) {
+    if (g_bound.material == &m && g_bound.version == m.version() && g_bound.pass == &pass) return;
+    g_bound = {&m, m.version(), &pass};
     const Program& p = ProgramFor(m);
     glUseProgram(p.id);
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
@@ -559,6 +568,7 @@ void DrawColored(const std::vector<ColorVertex>& v, const std::vector<uint32_t>&
                  const Texture* texture, const glm::mat4& viewProj) {
     if (idx.empty()) return;
     State& s = S();
+    g_bound = {};
     glUseProgram(s.color.id);
     glUniformMatrix4fv(s.color.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform4fv(s.color.color, 1, glm::value_ptr(m.color()));
@@ -727,17 +737,17 @@ void RenderCamera(Camera& cam, const Frame& f, int screenW, int screenH) {
         const Material* m = ps->material ? ps->material.get() : s.particleDefault.get();
         items.push_back({Item::Particles, m->queue(), ps->sortingOrder, distanceTo(ps->transform().position()), m, ps, 0});
     }
-    // Opaque queues: by material to save state changes. Blended queues: far to near.
+    // Queues below 2500 (opaque) by material to save state changes; later queues far to near.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        bool blended = a.material->blend != Material::Blend::Opaque && a.queue >= 2500;
-        if (!blended) return a.material < b.material;
+        if (a.queue < 2500) return std::less<const Material*>()(a.material, b.material);
         if (a.order != b.order) return a.order < b.order;
         return a.distance > b.distance;
     });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    g_bound = {};
     for (const Item& it : items) {
         switch (it.kind) {
             case Item::MeshPart:
@@ -882,6 +892,10 @@ void Uninstall() {
 }
 
 bool drawing() { return S().drawing; }
+
+void Finish() {
+    if (S().drawing && g_context != 0) glFinish();
+}
 
 const Stats& stats() { return S().stats; }
 

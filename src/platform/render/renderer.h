@@ -28,6 +28,9 @@ bool Capture(std::vector<uint8_t>& rgba, int& width, int& height);
 // Capture written as a PNG file (RGB); false with an error line when it cannot be written.
 bool WriteScreenshot(const std::string& path);
 
+// Waits until the GPU has finished what was asked of it (benchmarks split drawing from presenting).
+void Finish();
+
 struct Stats {
     int cameras = 0;
     int drawCalls = 0;
