@@ -7,6 +7,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
 #include "platform/storage/resources.h"
 #include "platform/storage/settings.h"
@@ -32,6 +33,7 @@ int RunGame(const std::string& executablePath, const engine::AppOptions& options
     app.Open(options);
     // Draws when the window has graphics; headless runs only get their 2D lists emptied.
     engine::Renderer::Install();
+    engine::Physics::Install();
     SetupServices(options, executablePath);
     RegisterScenes();
     if (!engine::SceneManager::Exists(options.scene)) {

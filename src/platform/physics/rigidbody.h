@@ -1,0 +1,39 @@
+// The moving body of the physics module. A non-kinematic body is moved by the simulation: gravity,
+// drag, and sweeps of its sphere colliders against everything else. A kinematic body is moved by
+// game code through its transform; its colliders then act on the ball like any other moving shape.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/core/component.h"
+#include "platform/physics/collider.h"
+
+namespace engine {
+
+class Rigidbody : public Component {
+    ENGINE_COMPONENT(Rigidbody)
+    ~Rigidbody() override;
+
+    glm::vec3 velocity{0.0f};         // units per second, world
+    glm::vec3 angularVelocity{0.0f};  // radians per second, world axis
+    float mass = 1.0f;                // only scales the impulse that contacts report
+    // Linear damping, applied at every step as v *= 1 / (1 + drag * dt): stable for any drag and
+    // any step, and the same drag slows the ball the same way whatever the step. Negative reads as 0.
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    // A kinematic body is neither pushed nor pulled; its velocity is kept and not applied.
+    bool isKinematic = false;
+
+    glm::vec3 position() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorldAccess;
+    physics_detail::Slot slot_;
+};
+
+}  // namespace engine
