@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/storage/resources.h"
+#include "platform/ui/text.h"
 
 namespace {
 
@@ -36,15 +37,8 @@ void BM_DebugLogWithLabel(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     engine::World::Get().Reset();
     for (int i = 0; i < 200; ++i) engine::GameObject::Create("object");
-    engine::GameObject::Create("LogUI");
-    size_t chars = 0;
-    game::Debug::SetLabelWriter([&](engine::GameObject&, const std::string& text) {
-        chars += text.size();
-        return true;
-    });
+    engine::GameObject::Create("LogUI")->AddComponent<engine::Text>();
     for (auto _ : state) game::Debug::Log("[Thread Sync Call] : add handler : OnRewardedAdLoaded");
-    benchmark::DoNotOptimize(chars);
-    game::Debug::SetLabelWriter({});
     engine::World::Get().Reset();
 }
 BENCHMARK(BM_DebugLogWithLabel);

@@ -3,13 +3,8 @@
 #pragma once
 
 #include <deque>
-#include <functional>
 #include <string>
 #include <string_view>
-
-namespace engine {
-class GameObject;
-}
 
 namespace game {
 
@@ -25,11 +20,6 @@ public:
     static void Clear() { _logList.clear(); }
     // The kept lines in order, each followed by a line feed: what "LogUI" shows.
     static std::string Text();
-
-    // Puts text into the text widget of the "LogUI" object; false when the object has none. The UI
-    // layer installs it, so that the logger needs no widget code of its own.
-    using LabelWriter = std::function<bool(engine::GameObject& label, const std::string& text)>;
-    static void SetLabelWriter(LabelWriter writer);
 
 private:
     static void LogOutput(std::string line);

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "config/CsvLine.h"
 #include "infra/Debug.h"
+#include "infra/DebugOverlay.h"
 #include "platform/storage/resources.h"
 #include "platform/storage/settings.h"
 
@@ -25,62 +27,11 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
         text.replace(at, from.size(), to);
 }
 
-bool IsBreak(char c) {
-    return c == ',' || c == '\r' || c == '\n';
-}
-
-// A quoted field starting at the quote at `at`: the end of its closing quote and its text, or nothing
-// when the field is not closed. The text runs over characters other than a quote and over doubled
-// quotes; if it reaches the end of the line unclosed, it is cut back to the last doubled quote, whose
-// first quote then closes it (that is where a backtracking match of the quoted form ends).
-std::optional<std::pair<size_t, std::string_view>> QuotedField(std::string_view line, size_t at) {
-    size_t p = at + 1;
-    size_t lastPairAfterText = std::string_view::npos;  // a doubled quote that follows some text
-    while (p < line.size()) {
-        if (line[p] != '"') {
-            ++p;
-            continue;
-        }
-        if (p + 1 < line.size() && line[p + 1] == '"') {
-            if (p > at + 1) lastPairAfterText = p;
-            p += 2;
-            continue;
-        }
-        if (p == at + 1) return std::nullopt;  // "" and then no text: not a quoted field
-        return std::make_pair(p + 1, line.substr(at + 1, p - at - 1));
-    }
-    if (lastPairAfterText == std::string_view::npos) return std::nullopt;
-    return std::make_pair(lastPairAfterText + 1, line.substr(at + 1, lastPairAfterText - at - 1));
-}
-
 }  // namespace
 
+// The table's quoted comma format is shared with the config folder's reader.
 std::vector<std::string> LanguageLocalizationManager::SplitCsvLine(std::string_view line) {
-    std::vector<std::string> fields;
-    size_t p = 0;
-    while (p < line.size()) {
-        char c = line[p];
-        if (IsBreak(c)) {
-            // An empty field; a comma goes with it, a carriage return or line feed is stepped over.
-            fields.emplace_back();
-            ++p;
-            continue;
-        }
-        if (c == '"') {
-            if (auto quoted = QuotedField(line, p)) {
-                fields.emplace_back(quoted->second);
-                p = quoted->first;
-                if (p < line.size() && line[p] == ',') ++p;
-                continue;
-            }
-        }
-        size_t end = p;
-        while (end < line.size() && !IsBreak(line[end])) ++end;
-        fields.emplace_back(line.substr(p, end - p));
-        p = end;
-        if (p < line.size() && line[p] == ',') ++p;
-    }
-    return fields;
+    return game::SplitCsvLine(line);
 }
 
 int LanguageLocalizationManager::LanguageIndexFor(std::string_view locale) {
@@ -154,6 +105,7 @@ void LanguageLocalizationManager::LoadLocalization() {
     int untranslated = 0;
     std::string firstUntranslated;
     size_t lineNo = 0;
+    std::vector<std::string_view> fields;
     for (size_t start = 0; start <= all.size();) {
         size_t end = all.find('\n', start);
         if (end == std::string_view::npos) end = all.size();
@@ -163,7 +115,8 @@ void LanguageLocalizationManager::LoadLocalization() {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
 
-        std::vector<std::string> fields = SplitCsvLine(line);
+        fields.clear();
+        game::SplitCsvLine(line, fields);
         const std::string where = "Localization line " + std::to_string(lineNo);
         if (fields.size() < 2 || fields[0].empty()) {
             Debug::LogError(where + ": needs a key and at least the English text, has " +
@@ -171,19 +124,19 @@ void LanguageLocalizationManager::LoadLocalization() {
             continue;
         }
         if (auto seen = firstLine.find(fields[0]); seen != firstLine.end()) {
-            Debug::LogError(where + ": the key " + fields[0] + " repeats line " +
+            Debug::LogError(where + ": the key " + std::string(fields[0]) + " repeats line " +
                             std::to_string(seen->second) + "; the text of line " +
                             std::to_string(seen->second) + " is kept");
             continue;
         }
         firstLine.emplace(fields[0], lineNo);
         // A missing or empty cell of the language in use shows the English text rather than nothing.
-        std::string value = column < fields.size() ? fields[column] : std::string();
+        std::string_view value = column < fields.size() ? fields[column] : std::string_view();
         if (value.empty() && column != 1) {
             value = fields[1];
             if (untranslated++ == 0) firstUntranslated = fields[0];
         }
-        localization->emplace(std::move(fields[0]), std::move(value));
+        localization->emplace(std::string(fields[0]), std::string(value));
     }
     if (untranslated > 0)
         Debug::LogWarning("Localization: " + std::to_string(untranslated) + " key(s) have no " +
@@ -239,6 +192,7 @@ std::string LanguageLocalizationManager::Text(std::string_view key, std::string_
 }
 
 void RegisterInfraTemplates() {
+    RegisterDebugOverlayTemplate();
     engine::Resources::RegisterTemplate(
         LanguageLocalizationManager::StaticTypeName,
         [](engine::GameObject& root) { root.AddComponent<LanguageLocalizationManager>(); });

@@ -76,7 +76,8 @@ private:
     int currentLanguage = LANG_ENGLISH;
 };
 
-// Registers the templates of the global objects this folder provides ("LanguageLocalizationManager").
+// Registers the templates of the global objects this folder provides: "LanguageLocalizationManager"
+// and the debug overlay "UIDebug".
 void RegisterInfraTemplates();
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // The game logger's on-screen lines and console split, the "LogUI" label, and the slow-section report.
 #include "infra/PerformanceRecoder.h"
 #include "infra_fixture.h"
+#include "platform/ui/text.h"
 
 using namespace game;
 using infra_test::InfraTest;
@@ -26,24 +27,18 @@ TEST_F(Logging, WarningsAndErrorsReachTheScreenOnly) {
 }
 
 TEST_F(Logging, TheLogLabelShowsEveryKeptLineWhileItExists) {
-    std::vector<std::pair<std::string, std::string>> writes;
-    Debug::SetLabelWriter([&](engine::GameObject& label, const std::string& text) {
-        writes.emplace_back(label.name, text);
-        return true;
-    });
     Debug::Log("before the label");
-    EXPECT_TRUE(writes.empty()) << "no LogUI object yet";
-
     engine::GameObject* label = engine::GameObject::Create("LogUI");
+    Debug::Log("no text widget yet");  // nothing to write to, and no harm done
+    auto* text = label->AddComponent<engine::Text>();
     Debug::Log("one");
     Debug::LogError("two");
-    ASSERT_EQ(writes.size(), 2u);
-    EXPECT_EQ(writes.back(),
-              (std::pair<std::string, std::string>{"LogUI", "before the label\none\n[Error] two\n"}));
+    EXPECT_EQ(text->text, "before the label\nno text widget yet\none\n[Error] two\n");
 
     label->SetActive(false);
     Debug::Log("hidden");
-    EXPECT_EQ(writes.size(), 2u) << "an inactive label is not found";
+    EXPECT_EQ(text->text, "before the label\nno text widget yet\none\n[Error] two\n")
+        << "an inactive label is not found";
     EXPECT_EQ(Debug::lines().back(), "hidden") << "but the line is still kept";
 }
 

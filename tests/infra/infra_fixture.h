@@ -54,12 +54,10 @@ protected:
         engine::Time::Reset();
         engine::Settings::SetBackend(engine::Settings::MakeMemoryBackend());
         game::Debug::Clear();
-        game::Debug::SetLabelWriter({});
     }
     void TearDown() override {
         engine::World::Get().Reset();
         engine::Resources::ClearTemplates();
-        game::Debug::SetLabelWriter({});
     }
     void Frame(float dt = 1.0f / 60.0f) {
         real_ += dt;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "config/CSV.h"
 #include "infra/LanguageLocalizationManager.h"
 #include "infra_fixture.h"
 
@@ -243,6 +244,17 @@ TEST_F(Localization, TheShippedTableIsCompleteInEveryLanguage) {
         rows[f[0]] = f;
     }
     for (const std::string& key : gameKeys) EXPECT_TRUE(keys.count(key)) << "missing key " << key;
+    // The design tables name their texts by key too.
+    for (const char* tableName : {"skin.csv", "GradeSetHell.csv"}) {
+        CSV t;
+        ASSERT_TRUE(t.loadFileFromResources(tableName)) << tableName;
+        ASSERT_GT(t.length(), 0) << tableName;
+        for (int row = 1; row <= t.length(); ++row)
+            for (const char* column : {"name", "desc"}) {
+                std::string key(t.getString(row, column));
+                EXPECT_TRUE(keys.count(key)) << tableName << " row " << row << " names the missing key " << key;
+            }
+    }
     for (const auto& [key, f] : rows)
         for (const char* ph : {"XXX", "YYY"}) {
             if (f[1].find(ph) == std::string::npos) continue;
