@@ -107,7 +107,12 @@ bool App::Open(const AppOptions& options) {
         wo.height = options.height;
         wo.vsync = options.vsync;
         wo.samples = options.samples;
+#ifdef __EMSCRIPTEN__
+        AdoptBrowserLanguage();
+        window_ = CreateWebWindow(wo);
+#else
         window_ = CreateGlfwWindow(wo);
+#endif
         if (!window_) Log::Warning("no window could be opened; running headless");
     }
     if (!window_) window_ = std::make_unique<HeadlessWindow>(options.width, options.height);
@@ -134,6 +139,19 @@ bool App::Step(float frameSeconds) {
 
 int App::Run() {
     const float fixed = 1.0f / 60.0f;
+#ifdef __EMSCRIPTEN__
+    // A browser page must not block: each animation frame runs one Step and hands control back.
+    // The frame length comes from the page's clock, as on the desktop.
+    RunBrowserFrames([this, fixed, frame = 0]() mutable {
+        if (options_.frames >= 0 && frame >= options_.frames) return false;
+        float dt = fixed;
+        if (!headless() && frame > 0) dt = float(window_->Now() - lastNow_);
+        lastNow_ = window_->Now();
+        ++frame;
+        return Step(dt);
+    });
+    return 0;
+#endif
     int frame = 0;
     while (options_.frames < 0 || frame < options_.frames) {
         float dt = fixed;

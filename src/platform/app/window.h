@@ -2,6 +2,7 @@
 // browser canvas, or nothing at all (headless, with scripted pointer input).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,5 +33,16 @@ struct WindowOptions {
 
 // A GLFW window with a GL ES 3.0 context; null (and a log line) when none can be made.
 std::unique_ptr<Window> CreateGlfwWindow(const WindowOptions& options);
+
+#ifdef __EMSCRIPTEN__
+// The page's canvas with a WebGL 2 context and touch input; null (and a log line, and a note to the
+// page) when the browser has no WebGL 2.
+std::unique_ptr<Window> CreateWebWindow(const WindowOptions& options);
+// Hands the frame loop to the browser: frame() runs once per animation frame until it returns false.
+// Never returns to the caller: the stack unwinds and the game lives on in the browser's loop.
+void RunBrowserFrames(std::function<bool()> frame);
+// Puts the browser's language (navigator.language) where the game reads the system language.
+void AdoptBrowserLanguage();
+#endif
 
 }  // namespace engine

@@ -129,6 +129,9 @@ std::string DefaultProfileDir() {
 }
 
 std::unique_ptr<SettingsBackend> OpenProfileStore(const std::string& profileDir) {
+#ifdef __EMSCRIPTEN__
+    return OpenLocalStorageSettings();
+#endif
     std::string dir = profileDir.empty() ? DefaultProfileDir() : profileDir;
     if (dir.empty()) {
         Log::Error(

@@ -1,5 +1,6 @@
 // The key-value settings store: integers, floats and strings by key, with defaults. Every write
-// reaches the backend before it returns (SQLite in WAL mode on the desktop, memory in tests).
+// reaches the backend before it returns (SQLite in WAL mode on the desktop, localStorage on the web,
+// memory in tests).
 #pragma once
 
 #include <memory>
@@ -67,7 +68,14 @@ struct SqliteOptions {
 std::unique_ptr<SettingsBackend> OpenSqliteSettings(const std::string& dir,
                                                     const SqliteOptions& options = {});
 // The game's store: in profileDir, or DefaultProfileDir() when profileDir is empty (--profile-dir).
+// The web build keeps it in the browser's localStorage instead and ignores profileDir.
 std::unique_ptr<SettingsBackend> OpenProfileStore(const std::string& profileDir);
+
+#ifdef __EMSCRIPTEN__
+// The browser's localStorage, each key stored behind prefix; a memory store (and a log line) when the
+// browser lets the page keep nothing.
+std::unique_ptr<SettingsBackend> OpenLocalStorageSettings(const std::string& prefix = "ringfall:");
+#endif
 }  // namespace Settings
 
 }  // namespace engine

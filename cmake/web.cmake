@@ -1,0 +1,76 @@
+# The web build: configured with emcmake (Debian's emscripten 3.1.x), it turns the game into
+# web/dist/{index.html, ringfall.js, ringfall.wasm, ringfall.data}.
+#
+# Emscripten brings its own WebGL 2 and OpenAL; SQLite is not used on the web (the settings live in
+# the browser's localStorage). GLM and stb are header-only and reach the build through a folder of
+# links to just their own directories: pointing emcc at /usr/include would pull the host's libc
+# headers in front of emscripten's, and emcc rightly warns about any -I under /usr.
+# Included by the top-level CMakeLists in place of the desktop find_package() block.
+
+set(RINGFALL_WEB_DIST "${CMAKE_SOURCE_DIR}/web/dist" CACHE PATH "Where the web build's page, script, module and data go")
+set(RINGFALL_WEB_FONTS "/usr/share/fonts/truetype" CACHE PATH "Debian's TrueType font folder (fonts-dejavu-core, fonts-droid-fallback)")
+
+# Tests and benchmarks run natively; the browser test drives this build from the desktop side.
+set(RINGFALL_TESTS OFF)
+set(RINGFALL_BENCH OFF)
+
+set(RINGFALL_WEB_INCLUDE "${CMAKE_BINARY_DIR}/web-include")
+file(MAKE_DIRECTORY "${RINGFALL_WEB_INCLUDE}")
+foreach(dep glm stb)
+  if(NOT EXISTS "/usr/include/${dep}")
+    message(FATAL_ERROR "/usr/include/${dep} is missing: run scripts/setup")
+  endif()
+  if(NOT IS_SYMLINK "${RINGFALL_WEB_INCLUDE}/${dep}")
+    file(CREATE_LINK "/usr/include/${dep}" "${RINGFALL_WEB_INCLUDE}/${dep}" SYMBOLIC)
+  endif()
+endforeach()
+set(RINGFALL_STB_INCLUDE "${RINGFALL_WEB_INCLUDE}/stb")
+
+# Stand-ins for the desktop libraries, so the targets below read the same on both builds.
+add_library(glm::glm INTERFACE IMPORTED)
+set_target_properties(glm::glm PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${RINGFALL_WEB_INCLUDE}")
+add_library(Threads::Threads INTERFACE IMPORTED)
+add_library(SQLite::SQLite3 INTERFACE IMPORTED)
+add_library(glfw INTERFACE IMPORTED)
+add_library(OpenAL::OpenAL INTERFACE IMPORTED)
+set_target_properties(OpenAL::OpenAL PROPERTIES INTERFACE_LINK_LIBRARIES openal)
+set(GLESV2_LIBRARY "")
+set(EGL_LIBRARY "")
+
+# Engine sources that only make sense on the desktop.
+set(RINGFALL_DESKTOP_ONLY_SOURCES "/(glfw_window|sqlite_settings)\\.cpp$")
+
+# Turns the game executable into the browser module with its packed data and our own page.
+function(ringfall_web_executable target)
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ringfall SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${RINGFALL_WEB_DIST}")
+  set(fonts
+    "dejavu/DejaVuSans.ttf"
+    "dejavu/DejaVuSans-Bold.ttf"
+    "droid/DroidSansFallbackFull.ttf")
+  set(pack "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data")
+  foreach(font ${fonts})
+    if(NOT EXISTS "${RINGFALL_WEB_FONTS}/${font}")
+      message(FATAL_ERROR "${RINGFALL_WEB_FONTS}/${font} is missing: run scripts/setup")
+    endif()
+    # The UI's font finder looks in the XDG data folders; emscripten's environment has the usual
+    # /usr/share among them, so the fonts are packed where Debian keeps them.
+    list(APPEND pack "SHELL:--preload-file ${RINGFALL_WEB_FONTS}/${font}@/usr/share/fonts/truetype/${font}")
+  endforeach()
+  target_link_options(${target} PRIVATE
+    -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -sENVIRONMENT=web
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+    -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+    ${pack})
+  # Relink when the data changes: the packer reads the folder at link time.
+  file(GLOB_RECURSE data_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/*")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data_files})
+  # The page is ours (emscripten's shell and its HTML minifier are not used).
+  add_custom_command(OUTPUT "${RINGFALL_WEB_DIST}/index.html"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "${RINGFALL_WEB_DIST}/index.html"
+    DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html" VERBATIM)
+  add_custom_target(${target}_page DEPENDS "${RINGFALL_WEB_DIST}/index.html")
+  add_dependencies(${target} ${target}_page)
+endfunction()
