@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/core/time.h"
@@ -86,6 +87,9 @@ EMSCRIPTEN_KEEPALIVE const char* ringfall_probe() {
     o += ",\"time\":" + Number(Time::time());
     o += ",\"scene\":";
     AppendString(o, SceneManager::ActiveSceneName());
+    o += ",\"lang\":";
+    const char* lang = std::getenv("LANG");
+    AppendString(o, lang ? lang : "");
     o += ",\"store\":";
     AppendString(o, Settings::Backend().Location());
     o += "}";

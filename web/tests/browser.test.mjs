@@ -1,0 +1,212 @@
+// The web build on a phone in portrait: headless Chromium (the system's, found on PATH) with a touch
+// screen, driven by playwright-core. The game reports what it saw through window.ringfall (the
+// page's wrapper around the module's debug hooks).
+//
+//   RINGFALL_WEB_DIST=build/web/dist node --test web/tests/browser.test.mjs
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { accessSync, constants } from 'node:fs';
+import { delimiter, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from '../serve.mjs';
+
+const dist = process.env.RINGFALL_WEB_DIST || fileURLToPath(new URL('../dist', import.meta.url));
+const PHONE = { width: 390, height: 844, scale: 3 };
+const MAX_BUFFER_SIDE = 1920;  // web_window.cpp caps the drawing buffer's longest side
+
+function findChromium() {
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const path = join(dir, name);
+      try {
+        accessSync(path, constants.X_OK);
+        return path;
+      } catch {}
+    }
+  }
+  throw new Error('chromium is not on PATH: run scripts/setup');
+}
+
+let server, base, browser, context, page;
+const pageErrors = [];
+
+before(async () => {
+  const served = await serve({ root: dist, port: 0, quiet: true });
+  server = served.server;
+  base = `http://127.0.0.1:${served.port}/`;
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    // No GPU here: WebGL 2 runs on SwiftShader through ANGLE.
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--autoplay-policy=no-user-gesture-required'],
+  });
+  context = await browser.newContext({
+    viewport: { width: PHONE.width, height: PHONE.height },
+    deviceScaleFactor: PHONE.scale,
+    isMobile: true,
+    hasTouch: true,
+    locale: 'de-DE',
+  });
+  page = await context.newPage();
+  page.on('pageerror', (e) => pageErrors.push(e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !/favicon|Failed to load resource/.test(m.text())) pageErrors.push(m.text());
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const probe = () => page.evaluate(() => window.ringfall.probe());
+
+async function load(query = '') {
+  const t0 = Date.now();
+  await page.goto(base + query);
+  await page.waitForFunction(() => window.ringfall && window.ringfall.firstFrameMs !== null, null, { timeout: 60000 });
+  return { wallMs: Date.now() - t0, ...(await page.evaluate(() => ({ first: window.ringfall.firstFrameMs, loaded: window.ringfall.loadedMs }))) };
+}
+
+async function waitFrames(n) {
+  const start = (await probe()).frames;
+  await page.waitForFunction((target) => window.ringfall.probe().frames >= target, start + n, { timeout: 20000 });
+}
+
+async function canvasBox() {
+  return page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { x: r.x, y: r.y, w: r.width, h: r.height, bw: c.width, bh: c.height, vw: innerWidth, vh: innerHeight };
+  });
+}
+
+// A point given in the canvas's CSS box (0..1 from its top-left) as page coordinates, and where the
+// game should see it: buffer pixels from the bottom-left.
+async function at(fx, fy) {
+  const b = await canvasBox();
+  return {
+    page: { x: b.x + fx * b.w, y: b.y + fy * b.h },
+    game: { x: fx * b.bw, y: b.bh - fy * b.bh },
+  };
+}
+
+function near(actual, expected, tolerance, what) {
+  assert.ok(Math.abs(actual - expected) <= tolerance, `${what}: ${actual} is not within ${tolerance} of ${expected}`);
+}
+
+// Touches through the DevTools protocol, for drags and second fingers (Playwright only taps).
+let cdp;
+async function touch(type, points) {
+  cdp ??= await context.newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+
+test('the page loads, draws a first frame and fills a portrait phone screen at 9:16', async () => {
+  const times = await load();
+  console.log(`first frame ${times.first.toFixed(0)} ms after the page started (module and data ready at ${times.loaded.toFixed(0)} ms)`);
+  assert.equal(await page.isVisible('#loading'), false, 'the loading overlay leaves with the first frame');
+  const b = await canvasBox();
+  near(b.w / b.h, 9 / 16, 0.01, 'aspect');
+  near(b.w, PHONE.width, 1, 'a portrait phone is filled edge to edge');
+  near(b.y, (PHONE.height - b.h) / 2, 1, 'the frame is centred, bars above and below');
+  const expectedW = Math.min(b.w * PHONE.scale, (b.w / b.h) * MAX_BUFFER_SIDE);
+  near(b.bw, expectedW, 2, 'drawing buffer width follows the device pixels, capped');
+  const p = await probe();
+  assert.deepEqual(p.screen, [b.bw, b.bh], 'the game draws into the whole buffer');
+  assert.equal(p.store, 'localStorage');
+});
+
+test('a landscape screen gets bars at the sides and the game follows the new size', async () => {
+  await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
+  await waitFrames(3);
+  const b = await canvasBox();
+  near(b.h, PHONE.width, 1, 'height');
+  near(b.w / b.h, 9 / 16, 0.01, 'aspect');
+  near(b.x, (PHONE.height - b.w) / 2, 1, 'centred');
+  assert.deepEqual((await probe()).screen, [b.bw, b.bh]);
+  await page.setViewportSize({ width: PHONE.width, height: PHONE.height });
+  await waitFrames(3);
+});
+
+test('a tap reaches the game as one press and release at the right place', async () => {
+  const before = await probe();
+  const spot = await at(0.25, 0.75);
+  await page.touchscreen.tap(spot.page.x, spot.page.y);
+  await waitFrames(3);
+  const p = await probe();
+  assert.equal(p.presses, before.presses + 1, 'a tap shorter than a frame still counts as a press');
+  assert.equal(p.releases, before.releases + 1);
+  assert.equal(p.pointerDown, false);
+  near(p.lastPress[0], spot.game.x, 4, 'x');
+  near(p.lastPress[1], spot.game.y, 4, 'y (from the bottom)');
+});
+
+test('a drag moves the pointer while held, a second finger does not take it over', async () => {
+  const from = await at(0.3, 0.5), to = await at(0.7, 0.5), other = await at(0.5, 0.2);
+  const before = await probe();
+  await touch('touchStart', [from.page]);
+  await waitFrames(2);
+  for (let i = 1; i <= 5; ++i) {
+    const x = from.page.x + ((to.page.x - from.page.x) * i) / 5;
+    await touch('touchMove', [{ x, y: from.page.y }]);
+    await waitFrames(1);
+  }
+  let p = await probe();
+  assert.equal(p.pointerDown, true, 'held during the drag');
+  near(p.pointer[0], to.game.x, 4, 'pointer follows the finger');
+  // A second finger lands and moves: the first one stays the pointer.
+  await touch('touchStart', [{ ...to.page, id: 0 }, { ...other.page, id: 1 }]);
+  await touch('touchMove', [{ ...to.page, id: 0 }, { x: other.page.x + 50, y: other.page.y, id: 1 }]);
+  await waitFrames(2);
+  p = await probe();
+  near(p.pointer[0], to.game.x, 4, 'x stays with the first finger');
+  near(p.pointer[1], to.game.y, 4, 'y stays with the first finger');
+  await touch('touchEnd', []);
+  await waitFrames(2);
+  p = await probe();
+  assert.equal(p.pointerDown, false);
+  assert.equal(p.presses, before.presses + 1, 'one press for the whole gesture');
+  assert.equal(p.releases, before.releases + 1);
+});
+
+test('settings live in localStorage, typed, and survive a reload', async () => {
+  await page.evaluate(() => {
+    const items = {
+      'ringfall:web.int': 'i:42',
+      'ringfall:web.float': 'f:0.25',
+      'ringfall:web.text': 's:Grüße, 塔',
+      'ringfall:web.empty': 's:',
+      'ringfall:web.badint': 'i:4x2',
+      'ringfall:web.bigint': 'i:99999999999',
+      'ringfall:web.untyped': 'hello',
+      'ringfall:web.nan': 'f:NaN',
+      'web.int': 'i:7',  // another page's item on the same origin
+    };
+    for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);
+  });
+  await load();
+  const read = (key) => page.evaluate((k) => window.ringfall.setting(k), key);
+  const cases = [
+    ['web.int', { has: true, int: 42, float: -1.5, string: '?' }],
+    ['web.float', { has: true, int: -1, float: 0.25, string: '?' }],
+    ['web.text', { has: true, int: -1, float: -1.5, string: 'Grüße, 塔' }],
+    ['web.empty', { has: true, int: -1, float: -1.5, string: '' }],
+    // Unreadable items are absent, an integer too large for an int reads as the default.
+    ['web.badint', { has: false, int: -1, float: -1.5, string: '?' }],
+    ['web.bigint', { has: true, int: -1, float: -1.5, string: '?' }],
+    ['web.untyped', { has: false, int: -1, float: -1.5, string: '?' }],
+    ['web.nan', { has: false, int: -1, float: -1.5, string: '?' }],
+    ['web.missing', { has: false, int: -1, float: -1.5, string: '?' }],
+  ];
+  for (const [key, expected] of cases) assert.deepEqual(await read(key), expected, key);
+  // The browser's language is where the localization reads the system language.
+  assert.equal((await probe()).lang, 'de_DE.UTF-8');
+});
+
+test('no script errors on the way', () => {
+  assert.deepEqual(pageErrors, []);
+});
