@@ -53,9 +53,9 @@ function(ringfall_web_executable target)
     if(NOT EXISTS "${RINGFALL_WEB_FONTS}/${font}")
       message(FATAL_ERROR "${RINGFALL_WEB_FONTS}/${font} is missing: run scripts/setup")
     endif()
-    # The UI's font finder looks in the XDG data folders; emscripten's environment has the usual
-    # /usr/share among them, so the fonts are packed where Debian keeps them.
-    list(APPEND pack "SHELL:--preload-file ${RINGFALL_WEB_FONTS}/${font}@/usr/share/fonts/truetype/${font}")
+    # The UI's font finder also looks in the data folder's fonts/.
+    get_filename_component(name ${font} NAME)
+    list(APPEND pack "SHELL:--preload-file ${RINGFALL_WEB_FONTS}/${font}@/data/fonts/${name}")
   endforeach()
   target_link_options(${target} PRIVATE
     -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
