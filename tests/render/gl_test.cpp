@@ -15,6 +15,7 @@
 #include "platform/render/mesh_gen.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
 
@@ -28,6 +29,10 @@ struct Picture {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     glm::ivec3 at(int x, int y) const {  // bottom-left origin
+        if (x < 0 || y < 0 || x >= w || y >= h) {
+            ADD_FAILURE() << "pixel (" << x << ", " << y << ") is off the picture";
+            return glm::ivec3(-1);
+        }
         const uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
         return {p[0], p[1], p[2]};
     }
@@ -220,13 +225,32 @@ TEST_F(Gl, ParticlesAndSpritesDraw) {
     sr->sprite = Sprite::Create(std::make_shared<Texture>(16, 16, glm::u8vec4(255)));
     sr->sprite->pixelsPerUnit = 8;
     sr->color = {0, 1, 0, 1};
-    spot->transform().SetPosition({2.5f, -4, 0});
+    spot->transform().SetPosition({1.5f, -4, 0});
     Picture p = Frame();
-    EXPECT_TRUE(Near(p.at(cam->WorldToScreenPoint({2.5f + 0.9f, -4 + 0.9f, 0})), {0, 255, 0}, 1));
-    EXPECT_TRUE(Near(p.at(cam->WorldToScreenPoint({2.5f + 1.2f, -4, 0})), {0, 0, 255}, 1));
+    EXPECT_TRUE(Near(p.at(cam->WorldToScreenPoint({1.5f + 0.9f, -4 + 0.9f, 0})), {0, 255, 0}, 1));
+    EXPECT_TRUE(Near(p.at(cam->WorldToScreenPoint({1.5f + 1.2f, -4, 0})), {0, 0, 255}, 1));
     EXPECT_EQ(Renderer::stats().particles, 20);
     // Twenty soft red spots added on blue at the centre: red saturates, blue stays.
     EXPECT_TRUE(Near(p.at(W / 2, H / 2), {255, 0, 255}, 2));
+}
+
+TEST_F(Gl, TrailDrawsAlongThePathAndFades) {
+    GameObject* ball = GameObject::Create("ball");
+    auto* trail = ball->AddComponent<TrailRenderer>();
+    trail->time = 10;
+    trail->startWidth = trail->endWidth = 1;
+    trail->minVertexDistance = 0.1f;
+    trail->material = Material::Create("trail", Material::Shading::Unlit, Material::Blend::Transparent, {1, 1, 1, 1});
+    trail->colorGradient.keys = {{0.0f, {1, 0, 0, 1}}, {1.0f, {1, 0, 0, 1}}};
+    for (int i = 0; i <= 10; ++i) {  // from (-2.5, 0) to (2.5, 0)
+        ball->transform().SetPosition({-2.5f + 0.5f * float(i), 0, 0});
+        Frame();
+    }
+    Picture p = Frame();
+    EXPECT_TRUE(Near(p.at(cam->WorldToScreenPoint({0, 0, 0})), {255, 0, 0}, 1));
+    EXPECT_TRUE(Near(p.at(cam->WorldToScreenPoint({-2.2f, 0.3f, 0})), {255, 0, 0}, 1));
+    EXPECT_TRUE(Near(p.at(cam->WorldToScreenPoint({0, 0.8f, 0})), {0, 0, 255}, 1));   // past its width
+    EXPECT_TRUE(Near(p.at(cam->WorldToScreenPoint({-3.0f, 0, 0})), {0, 0, 255}, 1));  // before it starts
 }
 
 TEST_F(Gl, ScreenshotFileHoldsTheFrame) {

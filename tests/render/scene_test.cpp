@@ -10,6 +10,7 @@
 #include "platform/render/mesh_gen.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/trail_renderer.h"
 
 using namespace engine;
 
@@ -259,4 +260,34 @@ TEST_F(CameraTest, OrthographicAndTurnedCameras) {
     EXPECT_EQ(Camera::main(), cam);
     go->SetActive(false);
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+using TrailTest = SceneFixture;
+
+TEST_F(TrailTest, PathKeepsTheLastSecondsAndRestartsWhenShown) {
+    GameObject* ball = GameObject::Create("ball");
+    auto* trail = ball->AddComponent<TrailRenderer>();
+    trail->time = 0.5f;
+    trail->minVertexDistance = 0.5f;
+    for (int i = 0; i < 30; ++i) {  // falling 0.2 units a frame for half a second
+        ball->transform().SetPosition({0, -0.2f * float(i), 0});
+        Step(1 / 60.f);
+    }
+    // A point every 0.6 units (three frames), none older than half a second.
+    ASSERT_FALSE(trail->points().empty());
+    for (size_t i = 1; i < trail->points().size(); ++i)
+        EXPECT_NEAR(trail->points()[i - 1].position.y - trail->points()[i].position.y, 0.6f, 1e-4f);
+    for (auto& p : trail->points()) EXPECT_LT(p.age, 0.5f);
+    EXPECT_GE(trail->points().size(), 9u);
+    // Standing still adds nothing; not emitting lets the path run out.
+    trail->emitting = false;
+    for (int i = 0; i < 31; ++i) Step(1 / 60.f);
+    EXPECT_TRUE(trail->points().empty());
+    trail->emitting = true;
+    Step(1 / 60.f);
+    EXPECT_EQ(trail->points().size(), 1u);
+    ball->SetActive(false);
+    ball->transform().SetPosition({0, -100, 0});
+    ball->SetActive(true);  // shown again somewhere else: no streak from the old place
+    EXPECT_TRUE(trail->points().empty());
 }

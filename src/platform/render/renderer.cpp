@@ -31,6 +31,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
 
 namespace engine {
 
@@ -431,6 +432,7 @@ struct Frame {
     std::vector<MeshRenderer*> meshes;
     std::vector<SpriteRenderer*> sprites;
     std::vector<ParticleSystem*> particles;
+    std::vector<TrailRenderer*> trails;
     std::vector<Camera*> cameras;
     SceneLight light;
     glm::vec3 ambient;
@@ -446,6 +448,8 @@ void Collect(Frame& f) {
             f.particles.push_back(p);
         else if (auto* sp = dynamic_cast<SpriteRenderer*>(c))
             f.sprites.push_back(sp);
+        else if (auto* tr = dynamic_cast<TrailRenderer*>(c))
+            f.trails.push_back(tr);
         else if (auto* cam = dynamic_cast<Camera*>(c))
             f.cameras.push_back(cam);
         else if (auto* l = dynamic_cast<Light*>(c); l && !light)
@@ -488,7 +492,7 @@ struct Frustum {
 };
 
 struct Item {
-    enum Kind { MeshPart, SpriteQuad, Particles } kind;
+    enum Kind { MeshPart, SpriteQuad, Particles, Trail } kind;
     int queue;
     int order;
     float distance;
@@ -653,6 +657,41 @@ void DrawParticles(ParticleSystem& ps, const Material& m, const CameraPass& pass
     DrawColored(v, idx, m, tex ? tex.get() : S().particleTexture.get(), pass.viewProj);
 }
 
+void DrawTrail(TrailRenderer& tr, const Material& m, const CameraPass& pass) {
+    struct P {
+        glm::vec3 pos;
+        float age;
+    };
+    std::vector<P> path;
+    for (const auto& p : tr.points()) path.push_back({p.position, p.age});
+    glm::vec3 head = tr.transform().position();
+    if (path.empty() || glm::distance(path.back().pos, head) > 1e-5f) path.push_back({head, 0.0f});
+    size_t n = path.size();
+    if (n < 2) return;
+    auto& v = S().scratch;
+    auto& idx = S().scratchIndices;
+    v.clear();
+    idx.clear();
+    float life = std::max(tr.time, 1e-4f);
+    for (size_t i = 0; i < n; ++i) {
+        // The ribbon turns about its own line to face the camera.
+        glm::vec3 along = path[std::min(i + 1, n - 1)].pos - path[i == 0 ? 0 : i - 1].pos;
+        glm::vec3 side = glm::cross(along, pass.position - path[i].pos);
+        float len = glm::length(side);
+        side = len > 1e-8f ? side / len : pass.up;
+        float f = std::clamp(path[i].age / life, 0.0f, 1.0f);
+        float half = 0.5f * (tr.startWidth + (tr.endWidth - tr.startWidth) * f);
+        glm::u8vec4 c = ToColor32(tr.colorGradient.Evaluate(f));
+        v.push_back({path[i].pos - side * half, {f, 0.0f}, c});
+        v.push_back({path[i].pos + side * half, {f, 1.0f}, c});
+        if (i + 1 < n) {
+            uint32_t b = uint32_t(i * 2);
+            idx.insert(idx.end(), {b, b + 1, b + 3, b, b + 3, b + 2});
+        }
+    }
+    DrawColored(v, idx, m, m.mainTexture().get(), pass.viewProj);
+}
+
 void DrawMeshPart(MeshRenderer& mr, const Material& m, int submesh, const CameraPass& pass) {
     auto* filter = mr.GetComponent<MeshFilter>();
     const Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
@@ -737,6 +776,11 @@ void RenderCamera(Camera& cam, const Frame& f, int screenW, int screenH) {
         const Material* m = ps->material ? ps->material.get() : s.particleDefault.get();
         items.push_back({Item::Particles, m->queue(), ps->sortingOrder, distanceTo(ps->transform().position()), m, ps, 0});
     }
+    for (TrailRenderer* tr : f.trails) {
+        if (tr->points().empty() || !InMask(cam, *tr)) continue;
+        const Material* m = tr->material ? tr->material.get() : s.spriteDefault.get();
+        items.push_back({Item::Trail, m->queue(), tr->sortingOrder, distanceTo(tr->transform().position()), m, tr, 0});
+    }
     // Queues below 2500 (opaque) by material to save state changes; later queues far to near.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -758,6 +802,9 @@ void RenderCamera(Camera& cam, const Frame& f, int screenW, int screenH) {
                 break;
             case Item::Particles:
                 DrawParticles(*static_cast<ParticleSystem*>(it.component), *it.material, pass);
+                break;
+            case Item::Trail:
+                DrawTrail(*static_cast<TrailRenderer*>(it.component), *it.material, pass);
                 break;
         }
     }
