@@ -74,7 +74,9 @@ struct BodyEntry {
 struct PairKey {
     std::array<uint32_t, 4> ids;
     bool trigger;
-    auto operator<=>(const PairKey&) const = default;
+    // Spelled out: the web toolchain's std::array has no operator<=> to default this from.
+    bool operator==(const PairKey& o) const { return ids == o.ids && trigger == o.trigger; }
+    bool operator<(const PairKey& o) const { return ids != o.ids ? ids < o.ids : trigger < o.trigger; }
 };
 
 struct Touch {
