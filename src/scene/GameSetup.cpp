@@ -1,6 +1,7 @@
 #include "scene/GameSetup.h"
 
 #include "infra/Debug.h"
+#include "scene/GalleryScene.h"
 #include "scene/GameScene.h"
 #include "infra/LanguageLocalizationManager.h"
 #include "platform/core/log.h"
@@ -26,6 +27,7 @@ void SetupServices(const engine::AppOptions& options, const std::string& executa
 void RegisterScenes() {
     RegisterInfraTemplates();
     engine::SceneManager::Register("game", BuildGameScene);
+    engine::SceneManager::Register("gallery", BuildGalleryScene);
 }
 
 int RunGame(const std::string& executablePath, const engine::AppOptions& options) {
