@@ -43,20 +43,25 @@ constexpr float kTallCollider = 64.0f;
 // ---- State and registration ------------------------------------------------------------------------
 
 struct Entry {
-    Collider* c = nullptr;
-    uint64_t seq = 0;  // registration order: ties in the index and every loop follow it
-    ShapeDesc shape;
-    bool shapeStale = true;
-    Pose start, target;  // this frame's motion
+    // Read and written for every collider at every frame: kept together at the front.
+    const Transform* tf = nullptr;  // the collider's own transform (a component never changes object)
+    Pose start, target;             // this frame's motion
     glm::vec3 scale{1.0f};
     float targetYMin = 0.0f, targetYMax = 0.0f;
+    glm::vec3 boundsCentre{0.0f}, boundsHalf{0.0f};  // the shape's bounds in its own frame
+    Kind kind = Kind::Sphere;
+    bool shapeStale = true;
+    bool indexed = false;
+    Collider* c = nullptr;
+    // Used when a body comes near.
+    uint64_t seq = 0;  // registration order: ties in the index and every loop follow it
+    ShapeDesc shape;
     uint64_t motionFrame = 0;  // frame for which motion, lo and hi hold
     Screw motion;
     bool moving = false;
     glm::vec3 lo{0.0f}, hi{0.0f};  // world bounds over the frame's motion
     Rigidbody* body = nullptr;     // valid when bodyStep is the current step
     uint64_t bodyStep = 0;
-    bool indexed = false;
 };
 
 struct Key {
@@ -134,6 +139,7 @@ void AddCollider(Collider* c) {
     }
     s.entries[size_t(idx)] = Entry{};
     s.entries[size_t(idx)].c = c;
+    s.entries[size_t(idx)].tf = &c->transform();
     s.entries[size_t(idx)].seq = s.nextSeq++;
     slot.index = idx;
     s.pending.push_back(idx);
@@ -155,6 +161,9 @@ void ColliderShapeChanged(Collider* c) {
     if (idx < 0) return;
     Entry& e = S().entries[size_t(idx)];
     e.shape = c->Shape(e.scale);
+    e.kind = e.shape.kind;
+    e.boundsCentre = 0.5f * (e.shape.lo + e.shape.hi);
+    e.boundsHalf = 0.5f * (e.shape.hi - e.shape.lo);
     e.shapeStale = false;
     e.motionFrame = 0;
 }
@@ -197,26 +206,29 @@ namespace {
 // The segments of one platform share a parent and sit next to each other in the index: remembering
 // the last parent's place saves walking the tower for every segment.
 struct ParentCache {
-    const Transform* parent = nullptr;
+    const GameObject* parent = nullptr;
     WorldXform value;
     WorldXform Of(const Transform& t) {
-        Transform* p = t.parent();
+        const GameObject* p = t.gameObject()->parent();
         if (!p) return {{t.localPosition(), t.localRotation()}, t.localScale()};
         if (p != parent) {
             parent = p;
-            value = WorldOf(*p);
+            value = WorldOf(p->transform());
         }
-        return Compose(value, t);
+        WorldXform w;
+        w.pose.p = value.pose.p + value.pose.q * (value.scale * t.localPosition());
+        w.pose.q = value.pose.q * t.localRotation();
+        w.scale = value.scale * t.localScale();
+        return w;
     }
 };
 
-void YRange(const Pose& pose, const ShapeDesc& shape, float& yMin, float& yMax) {
+void YRange(const Pose& pose, const glm::vec3& c, const glm::vec3& h, float& yMin, float& yMax) {
     const glm::quat& q = pose.q;
     // Row y of the rotation matrix.
     float r0 = 2.0f * (q.x * q.y + q.w * q.z);
     float r1 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
     float r2 = 2.0f * (q.y * q.z - q.w * q.x);
-    glm::vec3 c = 0.5f * (shape.lo + shape.hi), h = 0.5f * (shape.hi - shape.lo);
     float cy = pose.p.y + r0 * c.x + r1 * c.y + r2 * c.z;
     float ey = std::abs(r0) * h.x + std::abs(r1) * h.y + std::abs(r2) * h.z;
     yMin = cy - ey;
@@ -281,14 +293,17 @@ void Prepare(bool newFrame) {
     }
     ParentCache cache;
     auto readPose = [&](Entry& e) {
-        WorldXform x = cache.Of(e.c->transform());
-        if (e.shapeStale || x.scale != e.scale || e.shape.kind != Kind::Mesh) {
+        WorldXform x = cache.Of(*e.tf);
+        if (e.shapeStale || x.scale != e.scale || e.kind != Kind::Mesh) {
             e.shape = e.c->Shape(x.scale);
+            e.kind = e.shape.kind;
+            e.boundsCentre = 0.5f * (e.shape.lo + e.shape.hi);
+            e.boundsHalf = 0.5f * (e.shape.hi - e.shape.lo);
             e.shapeStale = false;
         }
         e.scale = x.scale;
         e.target = x.pose;
-        YRange(e.target, e.shape, e.targetYMin, e.targetYMax);
+        YRange(e.target, e.boundsCentre, e.boundsHalf, e.targetYMin, e.targetYMax);
     };
     for (int idx : s.pending) {
         Entry& e = s.entries[size_t(idx)];
