@@ -7,6 +7,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define RINGFALL_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RINGFALL_LSAN 1
+#endif
+#endif
+#if defined(RINGFALL_LSAN)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/app/app.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -51,6 +62,11 @@ protected:
     static void SetUpTestSuite() {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) return;
+#if defined(RINGFALL_LSAN)
+        // Mesa and GLFW keep small allocations until exit in libraries they unload, which the leak
+        // checker would blame on us: check for leaks now, before any GL, and not again at exit.
+        __lsan_do_leak_check();
+#endif
         AppOptions o;
         o.width = W;
         o.height = H;
