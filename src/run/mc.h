@@ -39,6 +39,9 @@ class mc : public SingletonManager<mc> {
     bool isGameStarted = false;
     // Request: give the ball the start velocity at the end of this frame.
     bool setStartUp = false;
+    // Material class of the current theme's platforms, set by the theme changer: 0 ordinary, 1 glass
+    // and 2 stone, the two kinds that shatter with their own sound.
+    int isGlass = 0;
 
     // The skin's nine effect objects (filled by ActiveSkinEffect::ActiveSkin) and its animation.
     std::vector<engine::Ref<engine::GameObject>> skinEffectList;
