@@ -5,28 +5,12 @@
 //   RINGFALL_WEB_DIST=build/web/dist node --test web/tests/browser.test.mjs
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { accessSync, constants } from 'node:fs';
-import { delimiter, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchChromium, phoneContext, PHONE } from '../chromium.mjs';
 import { serve } from '../serve.mjs';
 
 const dist = process.env.RINGFALL_WEB_DIST || fileURLToPath(new URL('../dist', import.meta.url));
-const PHONE = { width: 390, height: 844, scale: 3 };
 const MAX_BUFFER_SIDE = 1920;  // web_window.cpp caps the drawing buffer's longest side
-
-function findChromium() {
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const path = join(dir, name);
-      try {
-        accessSync(path, constants.X_OK);
-        return path;
-      } catch {}
-    }
-  }
-  throw new Error('chromium is not on PATH: run scripts/setup');
-}
 
 let server, base, browser, context, page;
 const pageErrors = [];
@@ -35,22 +19,12 @@ before(async () => {
   const served = await serve({ root: dist, port: 0, quiet: true });
   server = served.server;
   base = `http://127.0.0.1:${served.port}/`;
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    // No GPU here: WebGL 2 runs on SwiftShader through ANGLE.
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--autoplay-policy=no-user-gesture-required'],
-  });
-  context = await browser.newContext({
-    viewport: { width: PHONE.width, height: PHONE.height },
-    deviceScaleFactor: PHONE.scale,
-    isMobile: true,
-    hasTouch: true,
-    locale: 'de-DE',
-  });
+  browser = await launchChromium();
+  context = await phoneContext(browser, { locale: 'de-DE' });
   page = await context.newPage();
   page.on('pageerror', (e) => pageErrors.push(e.message));
   page.on('console', (m) => {
-    if (m.type() === 'error' && !/favicon|Failed to load resource/.test(m.text())) pageErrors.push(m.text());
+    if (m.type() === 'error') pageErrors.push(m.text());
   });
 });
 
