@@ -15,7 +15,7 @@ namespace {
 
 using namespace engine;
 
-constexpr int kPlatforms = 120;
+constexpr int kPlatforms = 120;  // the longest tower; levels early on have far fewer
 constexpr float kSpacing = 15.0f;
 
 void RingSector(float fromDeg, float toDeg, float inner, float outer, float y0, float y1, int arcs,
@@ -63,6 +63,7 @@ struct Bouncer : Component {
     ENGINE_COMPONENT(Bouncer)
     bool bounce = false;
     long landings = 0;
+    float bottom = -kSpacing * kPlatforms;
     void OnCollisionEnter(const Collision&) override {
         bounce = true;
         ++landings;
@@ -71,21 +72,21 @@ struct Bouncer : Component {
         auto* rb = GetComponent<Rigidbody>();
         if (bounce) rb->velocity = {0.0f, 25.0f, 0.0f};
         bounce = false;
-        if (transform().position().y < -kSpacing * kPlatforms) {
+        if (transform().position().y < bottom) {
             transform().SetPosition({2.0f, 5.0f, 0.3f});
             rb->velocity = {0.0f, 0.0f, 0.0f};
         }
     }
 };
 
-GameObject* BuildTower(int gapFrom) {
+GameObject* BuildTower(int gapFrom, int platforms = kPlatforms) {
     GameObject* tower = GameObject::Create("tower");
     std::vector<glm::vec3> v;
     std::vector<uint32_t> idx;
     RingSector(0.0f, 30.0f, 1.0f, 3.0f, -0.6f, 0.0f, 4, v, idx);
     auto tmpl = GameObject::CreateDetached("segment");
     tmpl->AddComponent<MeshCollider>()->SetMesh(v, idx);
-    for (int p = 0; p < kPlatforms; ++p) {
+    for (int p = 0; p < platforms; ++p) {
         GameObject* platform = GameObject::Create("platform" + std::to_string(p), tower);
         platform->transform().SetLocalPosition({0.0f, -kSpacing * float(p), 0.0f});
         // Each platform turned against the one above, as the level builder does.
@@ -143,10 +144,12 @@ void BM_FrameBallBouncingInTurningTower(benchmark::State& state) {
     Begin();
     Physics::Install();
     Time::SetFixedDeltaTime(1.0f / 120.0f);
-    GameObject* tower = BuildTower(3);
+    int platforms = int(state.range(0));
+    GameObject* tower = BuildTower(3, platforms);
     tower->AddComponent<Turner>();
     GameObject* ball = BuildBall({2.0f, 5.0f, 0.3f});
     auto* bouncer = ball->AddComponent<Bouncer>();
+    bouncer->bottom = -kSpacing * float(platforms);
     Physics::gravity = {0.0f, -60.0f, 0.0f};
     double real = 0.0;
     for (auto _ : state) {
@@ -159,13 +162,13 @@ void BM_FrameBallBouncingInTurningTower(benchmark::State& state) {
     World::Get().Reset();
     Physics::Reset();
 }
-BENCHMARK(BM_FrameBallBouncingInTurningTower)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameBallBouncingInTurningTower)->Arg(40)->Arg(120)->Unit(benchmark::kMicrosecond);
 
 // The same frame with the tower alone: what the physics phase costs when nothing comes near.
 void BM_FrameTurningTowerOnly(benchmark::State& state) {
     Begin();
     Physics::Install();
-    GameObject* tower = BuildTower(3);
+    GameObject* tower = BuildTower(3, int(state.range(0)));
     tower->AddComponent<Turner>();
     double real = 0.0;
     for (auto _ : state) {
@@ -176,7 +179,7 @@ void BM_FrameTurningTowerOnly(benchmark::State& state) {
     Physics::Uninstall();
     World::Get().Reset();
 }
-BENCHMARK(BM_FrameTurningTowerOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameTurningTowerOnly)->Arg(40)->Arg(120)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -267,17 +267,22 @@ TEST_F(Physics_, BounceKeepsTheCombinedShareOfTheApproachSpeed) {
         EXPECT_NEAR(ball.rec->hits[0].normal.y, 1.0f, 1e-4f);
         EXPECT_GE(ball.go->transform().position().y, 0.5f) << "never below the surface";
     }
-    // Changing the shared material in place changes the next bounce, as the ball controller does.
+    // The ball controller changes its shared material in place; the next bounce follows it.
     World::Get().Reset();
-    GameObject* floor = MakeBox("floor", {0, -0.5f, 0}, {10, 1, 10});
-    (void)floor;
+    MakeBox("floor", {0, -0.5f, 0}, {10, 1, 10});
     Ball ball = MakeBall({0, 2, 0}, 0.5f, {0, -10, 0}, false);
     auto shared = std::make_shared<PhysicMaterial>();
-    ball.col->material = shared;
     shared->bounciness = 0.9f;
     shared->bounceCombine = PhysicMaterialCombine::Maximum;
+    ball.col->material = shared;
     for (int i = 0; i < 12 && ball.rec->hits.empty(); ++i) Frame();
     EXPECT_NEAR(ball.rb->velocity.y, 9.0f, 1e-3f);
+    shared->bounciness = 0.0f;
+    ball.go->transform().SetPosition({0, 2, 0});
+    ball.rb->velocity = {0, -10, 0};
+    for (int i = 0; i < 12 && ball.rec->hits.size() < 2; ++i) Frame();
+    ASSERT_EQ(ball.rec->hits.size(), 2u);
+    EXPECT_EQ(ball.rb->velocity.y, 0.0f);
 }
 
 TEST_F(Physics_, SlowTouchesDoNotBounce) {
