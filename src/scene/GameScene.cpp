@@ -1,13 +1,12 @@
 #include "scene/GameScene.h"
 
 #include "platform/core/world.h"
-#include "tower/Base.h"
+#include "scene/TowerScene.h"
 
 namespace game {
 
 void BuildGameScene() {
-    engine::GameObject* tower = engine::GameObject::Create("Base");
-    tower->AddComponent<Base>();
+    BuildTower();
 }
 
 }  // namespace game
