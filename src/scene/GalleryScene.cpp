@@ -210,7 +210,6 @@ void BuildCanvas() {
 void BuildGalleryScene() {
     BuildWorld();
     BuildCanvas();
-    GameObject::Create("Fps")->AddComponent<Fps>();
     UIDebug::GetInstance();
     Debug::Log("gallery: every piece of the engine on one screen");
 }

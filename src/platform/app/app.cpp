@@ -128,6 +128,7 @@ bool App::Step(float frameSeconds) {
     if (auto* h = headless()) h->Advance(frameSeconds);
     if (!window_->Poll(state)) return false;
     Screen::SetSize(window_->width(), window_->height());
+    if (inputFilter) inputFilter(state);
     Input::BeginFrame(state);
     double now = window_->Now();
     Time::BeginFrame(frameSeconds, now);

@@ -77,6 +77,8 @@ public:
     const AppOptions& options() const { return options_; }
     // Called after every frame (the bot, tests).
     std::function<void()> afterFrame;
+    // Sees and may change the input of each frame before the game does (the bot plays through it).
+    std::function<void(Input::FrameState&)> inputFilter;
     // Called before the window closes; the screenshot writer hooks in here. False when no picture
     // could be written, which makes the run end with a failure.
     std::function<bool(const std::string& path)> screenshot;
