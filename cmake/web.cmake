@@ -49,14 +49,47 @@ function(ringfall_web_executable target)
     "dejavu/DejaVuSans-Bold.ttf"
     "droid/DroidSansFallbackFull.ttf")
   set(pack "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data")
+  # The fonts are most of the download: Droid Sans Fallback alone is 4 MB for some 30000 CJK
+  # glyphs, of which the game's tables use a few hundred. Every text the game shows comes from
+  # data/, so each font is cut down to the characters of the tables there, plus the Latin,
+  # Cyrillic, punctuation, kana and full-width blocks for numbers and anything formatted around
+  # them. A text added to a table widens the cut at the next build.
+  find_program(RINGFALL_PYFTSUBSET pyftsubset)
+  file(GLOB tables CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/*.csv")
+  set(text_args)
+  foreach(table ${tables})
+    list(APPEND text_args "--text-file=${table}")
+  endforeach()
+  set(font_dir "${CMAKE_BINARY_DIR}/web-fonts")
+  set(cut_fonts)
   foreach(font ${fonts})
     if(NOT EXISTS "${RINGFALL_WEB_FONTS}/${font}")
       message(FATAL_ERROR "${RINGFALL_WEB_FONTS}/${font} is missing: run scripts/setup")
     endif()
-    # The UI's font finder also looks in the data folder's fonts/.
     get_filename_component(name ${font} NAME)
-    list(APPEND pack "SHELL:--preload-file ${RINGFALL_WEB_FONTS}/${font}@/data/fonts/${name}")
+    if(RINGFALL_PYFTSUBSET)
+      add_custom_command(OUTPUT "${font_dir}/${name}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${font_dir}"
+        COMMAND ${RINGFALL_PYFTSUBSET} "${RINGFALL_WEB_FONTS}/${font}" ${text_args}
+          "--unicodes=U+0020-007E,U+00A0-024F,U+0400-045F,U+2000-206F,U+20A0-20CF,U+2190-21FF,U+3000-30FF,U+FF00-FFEF"
+          --notdef-outline --no-hinting "--output-file=${font_dir}/${name}"
+        DEPENDS "${RINGFALL_WEB_FONTS}/${font}" ${tables}
+        COMMENT "Cutting ${name} down to the characters of the game's tables" VERBATIM)
+      list(APPEND cut_fonts "${font_dir}/${name}")
+      set(packed "${font_dir}/${name}")
+    else()
+      set(packed "${RINGFALL_WEB_FONTS}/${font}")
+    endif()
+    # The UI's font finder also looks in the data folder's fonts/.
+    list(APPEND pack "SHELL:--preload-file ${packed}@/data/fonts/${name}")
   endforeach()
+  if(cut_fonts)
+    add_custom_target(${target}_fonts DEPENDS ${cut_fonts})
+    add_dependencies(${target} ${target}_fonts)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${cut_fonts})
+  else()
+    message(WARNING "pyftsubset (Debian's fonttools) is missing: the web build packs the whole fonts, some 5 MB more to download")
+  endif()
   target_link_options(${target} PRIVATE
     -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
