@@ -1,6 +1,8 @@
 #include "scene/GameSetup.h"
 
+#include "config/CSV.h"
 #include "infra/Debug.h"
+#include "infra/KeepObjToNextScene.h"
 #include "scene/GalleryScene.h"
 #include "scene/GameScene.h"
 #include "infra/LanguageLocalizationManager.h"
@@ -22,6 +24,14 @@ void SetupServices(const engine::AppOptions& options, const std::string& executa
     engine::Random::InitState(options.seed.value_or(0x52494E47u));
     if (!options.lang.empty()) LanguageLocalizationManager::SetLanguageOverride(options.lang);
     engine::Time::SetTargetFrameRate(60);
+
+    // Settings of a deployment (the privacy page address) live in a table of their own, so a
+    // build for another store changes a data file, not the code.
+    CSV deployment;
+    if (deployment.loadFileFromResources("deployment.csv"))
+        for (int row = 1; row <= deployment.length(); ++row)
+            if (deployment.getString(row, 0) == "privacy_url")
+                openurl::SetPrivacyUrl(std::string(deployment.getString(row, "value")));
 }
 
 void RegisterScenes() {
