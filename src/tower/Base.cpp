@@ -8,6 +8,7 @@
 
 #include "config/Config.h"
 #include "infra/Debug.h"
+#include "infra/LanguageLocalizationManager.h"
 #include "infra/PerformanceRecoder.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
@@ -307,8 +308,13 @@ void Base::CreateLevel() {
         table = &config.helldata();
         row = GameMode;
         if (ui && ui->stageText) {
-            if (auto* label = ui->stageText->GetComponentInChildren<engine::Text>(true))
-                label->text = std::string(table->getString(row, "name"));
+            // The stage's name is a localization key; a name without a text shows as it is.
+            std::string name(table->getString(row, "name"));
+            if (auto* texts = LanguageLocalizationManager::GetInstance()) {
+                std::string localized = texts->GetString(name);
+                if (localized != LanguageLocalizationManager::kNotFound) name = std::move(localized);
+            }
+            if (auto* label = ui->stageText->GetComponentInChildren<engine::Text>(true)) label->text = name;
             ui->stageText->SetActive(true);
         }
     }

@@ -141,10 +141,12 @@ protected:
         for (const auto& child : root->children()) n += CountTagged(child.get(), tag);
         return n;
     }
+    // Holders tagged tag that sit on the tower's platforms.
     int CountTaggedInTower(const std::string& tag) const {
         int n = 0;
         for (const auto& p : game::Base::Instance()->platforms)
-            if (p) n += CountTagged(p.get(), tag);
+            if (p)
+                for (const auto& child : p->children()) n += child->CompareTag(tag) && child->activeSelf();
         return n;
     }
 

@@ -1,0 +1,304 @@
+// Dressing the platforms for the level type and theme, the theme's materials, the stage pickups,
+// the pole cut at the finish and the skin operations, on the real tower and its templates.
+#include "tower_fixture.h"
+
+#include <cmath>
+#include <set>
+
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "run/mcSkins.h"
+#include "screens/ChangeThemes.h"
+#include "tower/MeshClipFunctions.h"
+
+using namespace game;
+using namespace tower_test;
+
+namespace {
+
+const char* const kDecorations[] = {"wall",   "window",      "fence",   "warning labels", "candy",
+                                    "miner lamp", "zhizhu", "dragonfruit", "chenshi", "Fail_0"};
+
+class Dressing : public TowerTest {
+protected:
+    // A "colorScheme" whose chosen theme is of the given type, with materials of its own.
+    Theme* UseTheme(ThemeType type) {
+        engine::GameObject* scheme = engine::GameObject::Create("colorScheme");
+        auto* changer = scheme->AddComponent<ChangeThemes>();
+        engine::GameObject* holder = engine::GameObject::Create("theme", scheme);
+        Theme* theme = holder->AddComponent<Theme>();
+        theme->m_ThemeType = type;
+        theme->m_Panzi = engine::Material::Create("panzi");
+        theme->m_DiePanzi = engine::Material::Create("die");
+        theme->x_Panzi = engine::Material::Create("x");
+        theme->m_ClinderMat = engine::Material::Create("cylinder");
+        changer->m_chooseThemeInstance = theme;
+        return theme;
+    }
+    // The decoration tags still active on the level's platforms (first platform and finish aside).
+    std::set<std::string> KeptDecorations() const {
+        std::set<std::string> kept;
+        const auto& platforms = Base::Instance()->platforms;
+        for (size_t i = 1; i + 1 < platforms.size(); ++i)
+            for (const auto& child : platforms[i]->children())
+                for (const char* tag : kDecorations)
+                    if (child->CompareTag(tag) && child->activeSelf()) kept.insert(tag);
+        return kept;
+    }
+    void OneGradeLevels(int type) {
+        WriteData("GradeSet.csv", LevelTable(300, [type](int) {
+                      LevelRow r;
+                      r.type = type;
+                      r.degrees = {2, 2, 2, 2, 2, 2, 0, 0, 0, 0};
+                      return r;
+                  }));
+    }
+};
+
+}  // namespace
+
+TEST_F(Dressing, LevelTypeAndThemeDecideWhichDecorationsStay) {
+    using Set = std::set<std::string>;
+    struct Case {
+        const char* what;
+        int gametype;
+        ThemeType theme;
+        Set kept;
+    };
+    const Case cases[] = {
+        {"normal level, default theme", 0, Defualt, {}},
+        {"normal level, fruit theme", 0, ShuiGuo, {}},
+        {"normal level, dragon fruit", 0, ShuiGuo_HuoLongGuo, {"dragonfruit"}},
+        {"normal level, space", 0, TaiKong, {"chenshi"}},
+        {"normal level, city", 0, ChenShi, {"Fail_0"}},
+        {"challenge level keeps walls and windows", 1, Cake, {"wall", "window"}},
+        {"challenge level in the fruit theme loses them", 1, ShuiGuo, {}},
+        {"type 2 keeps fences, signs and lamps", 2, Boli, {"fence", "warning labels", "miner lamp"}},
+        {"any other type keeps everything", 3, Cake, {"wall", "window", "fence", "warning labels", "candy",
+                                                      "miner lamp", "zhizhu", "dragonfruit", "chenshi", "Fail_0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::World::Get().Reset();
+        OneGradeLevels(c.gametype);
+        UseTheme(c.theme);
+        StartLevel(2);
+        EXPECT_EQ(KeptDecorations(), c.kept);
+        Frame();
+        EXPECT_EQ(KeptDecorations(), c.kept) << "removed decorations are destroyed at the end of the frame";
+    }
+}
+
+TEST_F(Dressing, WithoutAThemeNothingIsDressedTintedOrPoled) {
+    OneGradeLevels(0);
+    Base* base = StartLevel(2);
+    EXPECT_EQ(KeptDecorations().size(), std::size(kDecorations));
+    EXPECT_EQ(base->mainBranch->childCount(), 0u) << "the pole needs a theme";
+    const auto& seg = *base->platforms[1]->GetChild(0);
+    EXPECT_EQ(seg.GetComponent<engine::MeshRenderer>()->material()->name, "tower/safe");
+}
+
+TEST_F(Dressing, ThemeMaterialsReplaceSegmentMaterialsByTag) {
+    OneGradeLevels(0);
+    Theme* theme = UseTheme(Defualt);
+    theme->x_Panzi = nullptr;  // a theme without a material keeps the tower's own
+    Base* base = StartLevel(2);
+    int safe = 0, hazard = 0;
+    for (size_t i = 0; i + 1 < base->platforms.size(); ++i)
+        for (const auto& child : base->platforms[i]->children()) {
+            auto* renderer = child->GetComponent<engine::MeshRenderer>();
+            if (!renderer) continue;
+            if (child->CompareTag("Untagged")) {
+                EXPECT_EQ(renderer->material(), theme->m_Panzi);
+                ++safe;
+            } else if (child->CompareTag("Fail")) {
+                EXPECT_EQ(renderer->material(), theme->m_DiePanzi);
+                EXPECT_EQ(renderer->materials().size(), 1u);
+                ++hazard;
+            }
+        }
+    EXPECT_GT(safe, 0);
+    EXPECT_GT(hazard, 0);
+    EXPECT_NE(base->platforms.back()->GetChild(0)->GetComponent<engine::MeshRenderer>()->material(), theme->m_Panzi)
+        << "the finish keeps its colour";
+}
+
+TEST_F(Dressing, MenuDressingOfTheFirstPlatform) {
+    struct Case {
+        ThemeType type;
+        bool roomDecorationsShown;
+    };
+    for (const Case& c : {Case{Cake, false}, Case{Defualt, true}, Case{TaiKong, true}}) {
+        engine::World::Get().Reset();
+        UseTheme(c.type);
+        Base* base = BuildScene();
+        Frame();  // Start dresses the first platform for the menu
+        const engine::GameObject* first = base->firstPlatform.get();
+        EXPECT_EQ(CountTagged(first, "wall") == 1, c.roomDecorationsShown) << int(c.type);
+        EXPECT_EQ(CountTagged(first, "candy"), 0) << "the profile load hides candy and spiders";
+        EXPECT_EQ(CountTagged(first, "zhizhu"), 0);
+        EXPECT_EQ(CountTagged(first, "chenshi"), c.type == TaiKong ? 1 : 0);
+        EXPECT_EQ(CountTagged(first, "Fail_0"), 0);
+    }
+}
+
+TEST_F(Dressing, StagePickupsByLevel) {
+    WriteData("GradeSet.csv", LevelTable(300, [](int) {
+                  LevelRow r;
+                  r.degrees[0] = 20;
+                  return r;
+              }));
+    SetConstant("PumpinBoxCount", 3);
+    struct Case {
+        int level;
+        int boosts, flashes, pumpkins;
+    };
+    const Case cases[] = {{3, 0, 0, 0}, {4, 1, 0, 3}, {8, 1, 0, 0}, {9, 1, 0, 3}, {48, 1, 1, 0}, {49, 1, 1, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        engine::World::Get().Reset();
+        Base* base = StartLevel(c.level);
+        EXPECT_EQ(CountTaggedInTower("boost"), c.boosts);
+        EXPECT_EQ(CountTaggedInTower("flash"), c.flashes);
+        EXPECT_EQ(CountTaggedInTower("pumpin"), c.pumpkins);
+        if (c.level == 4) {
+            // The fixed boost of levels 4 to 8: entry L - 3, at 270 degrees.
+            ASSERT_EQ(CountTagged(base->platforms[1].get(), "boost"), 1);
+            for (const auto& child : base->platforms[1]->children())
+                if (child->CompareTag("boost")) {
+                    const glm::vec3 p = child->transform().position();
+                    EXPECT_NEAR(p.x, -ballPosition.x, 1e-3f);
+                    EXPECT_NEAR(p.z, -8.0f - ballPosition.z, 1e-3f);
+                    EXPECT_NEAR(p.y, base->platforms[1]->transform().position().y + 5.0f, 1e-3f);
+                }
+        }
+    }
+}
+
+TEST_F(Dressing, PumpkinsCountWhatWasCollectedAndOwnedSkins) {
+    WriteData("GradeSet.csv", LevelTable(300, [](int) {
+                  LevelRow r;
+                  r.degrees[0] = 20;
+                  return r;
+              }));
+    SetConstant("PumpinBoxCount", 3);
+    struct Case {
+        const char* what;
+        int collected;
+        const char* skins;
+        int placed;
+    };
+    const Case cases[] = {
+        {"two collected", 2, "10000000000000000000", 1},
+        {"three collected", 3, "10000000000000000000", 0},
+        {"more than the box count", 5, "10000000000000000000", 0},
+        {"skin 6 owned, 7 not", 0, "10000010000000000000", 3},
+        {"skins 6 and 7 owned", 0, "10000011000000000000", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::World::Get().Reset();
+        BaseProfile::strSkin = c.skins;
+        engine::Settings::SetInt("currentLevel", 14);
+        BuildScene();
+        // The count is read when the level is built; the game start clears nothing of it.
+        engine::Settings::SetInt("GotPumpinCount", c.collected);
+        Base::Instance()->StartGame();
+        EXPECT_EQ(CountTaggedInTower("pumpin"), c.placed);
+    }
+}
+
+TEST_F(Dressing, ShortTowersGetNoStagePickups) {
+    WriteData("GradeSet.csv", LevelTable(300, [](int) {
+                  LevelRow r;
+                  r.degrees[0] = 4;  // first platform + 4 + finish = 6 entries: placed
+                  return r;
+              }));
+    Base* base = StartLevel(49);
+    EXPECT_EQ(base->platforms.size(), 6u);
+    EXPECT_EQ(CountTaggedInTower("boost") + CountTaggedInTower("flash"), 2) << "indices past the end take the last";
+
+    engine::World::Get().Reset();
+    WriteData("GradeSet.csv", LevelTable(300, [](int) {
+                  LevelRow r;
+                  r.degrees[0] = 3;
+                  return r;
+              }));
+    base = StartLevel(49);
+    EXPECT_EQ(base->platforms.size(), 5u);
+    EXPECT_EQ(CountTaggedInTower("boost") + CountTaggedInTower("flash") + CountTaggedInTower("pumpin"), 0);
+}
+
+TEST_F(Dressing, PoleIsCutAtTheFinishOnTheFrameAfterTheBuild) {
+    OneGradeLevels(0);
+    Theme* theme = UseTheme(Defualt);
+    Base* base = StartLevel(2);
+    const float finishY = base->currentYOffset;
+    const int n = int(std::ceil(std::fabs(finishY) / 15.0f));
+    ASSERT_EQ(int(base->mainBranch->childCount()), n + 5);
+    for (size_t i = 0; i < base->mainBranch->childCount(); ++i) {
+        const engine::GameObject* seg = base->mainBranch->GetChild(i);
+        EXPECT_FLOAT_EQ(seg->transform().position().y, 60.0f - 15.0f * float(i));
+        EXPECT_EQ(seg->GetComponent<engine::MeshRenderer>()->material(), theme->m_ClinderMat);
+        EXPECT_EQ(seg->GetComponent<MeshClipFunctions>() != nullptr, int(i) == n + 4);
+    }
+    engine::GameObject* last = base->mainBranch->GetChild(size_t(n + 4));
+    Frame();
+    EXPECT_FALSE(last->GetComponent<MeshClipFunctions>()->_CutPlane.has_value());
+    EXPECT_TRUE(last->activeInHierarchy());
+    // The vertex list keeps the points below the cut; what is drawn is what the triangles use.
+    const engine::Mesh& cut = *last->GetComponent<engine::MeshFilter>()->sharedMesh();
+    float lo = 1e9f, hi = -1e9f;
+    for (uint32_t i : cut.triangles()) {
+        const float y = last->transform().TransformPoint(cut.vertices()[i]).y;
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    }
+    EXPECT_NEAR(lo, finishY, 1e-3f) << "the pole ends at the finish";
+    EXPECT_NEAR(hi, last->transform().position().y + 15.0f, 1e-3f);
+    const engine::Bounds whole = base->mainBranch->GetChild(0)->GetComponent<engine::MeshRenderer>()->bounds();
+    EXPECT_NEAR(whole.size().y, 15.0f, 1e-3f) << "the other segments keep the whole mesh";
+}
+
+TEST_F(Dressing, SkinOwnershipAndTheVisibleModel) {
+    BaseProfile::strSkin = "10000";
+    Base::SetSkinData(3, true);
+    EXPECT_EQ(BaseProfile::strSkin, "10010");
+    EXPECT_EQ(engine::Settings::GetString("strSkin"), "10010");
+    Base::SetSkinData(7, true);
+    EXPECT_EQ(BaseProfile::strSkin, "10010") << "an index past the text changes nothing";
+    EXPECT_TRUE(Base::hasGotSkin(3));
+    EXPECT_FALSE(Base::hasGotSkin(1));
+    EXPECT_FALSE(Base::hasGotSkin(9));
+    EXPECT_FALSE(Base::hasGotSkin(-1));
+
+    Base* base = BuildScene();
+    engine::GameObject* list = engine::GameObject::Create("SkinsList");
+    auto* info = list->AddComponent<SkinsListInfo>();
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* model = engine::GameObject::Create("skin" + std::to_string(i), list);
+        model->SetActive(i == 0);
+        auto* effects = model->AddComponent<ActiveSkinEffect>();
+        effects->_littlePot = model;
+        info->Skins.push_back(model);
+    }
+    base->UITestSkin(2);
+    EXPECT_FALSE(info->Skins[0]->activeSelf());
+    EXPECT_TRUE(info->Skins[2]->activeSelf());
+    EXPECT_EQ(BaseProfile::currentSkin, 0) << "a trial is worn for display only";
+    EXPECT_FALSE(engine::Settings::HasKey("currentSkin"));
+    ASSERT_NE(engine::Find("NowSkinIndex"), nullptr);
+    EXPECT_EQ(engine::Find("NowSkinIndex")->GetComponent<NowSkinIndex>()->NowIndex, 2);
+    EXPECT_EQ(ball_->skinEffectList.size(), 9u);
+    EXPECT_EQ(ball_->skinEffectList[0].get(), info->Skins[2].get());
+
+    base->UISetSkin(1);
+    EXPECT_FALSE(info->Skins[2]->activeSelf());
+    EXPECT_TRUE(info->Skins[1]->activeSelf());
+    EXPECT_EQ(BaseProfile::currentSkin, 1);
+    EXPECT_EQ(engine::Settings::GetInt("currentSkin", -1), 1);
+
+    base->UISetSkin(5);  // no such model
+    EXPECT_TRUE(info->Skins[1]->activeSelf());
+    EXPECT_EQ(BaseProfile::currentSkin, 1);
+}
