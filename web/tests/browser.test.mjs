@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { launchChromium, phoneContext, PHONE } from '../chromium.mjs';
 import { serve } from '../serve.mjs';
+import { decodePng } from './png.mjs';
 
 const dist = process.env.RINGFALL_WEB_DIST || fileURLToPath(new URL('../dist', import.meta.url));
 const MAX_BUFFER_SIDE = 1920;  // web_window.cpp caps the drawing buffer's longest side
@@ -179,6 +180,21 @@ test('settings live in localStorage, typed, and survive a reload', async () => {
   for (const [key, expected] of cases) assert.deepEqual(await read(key), expected, key);
   // The browser's language is where the localization reads the system language.
   assert.equal((await probe()).lang, 'de_DE.UTF-8');
+});
+
+test('WebGL 2 draws the 3D scene and the UI text (the engine gallery)', async () => {
+  await load('?scene=gallery');
+  await waitFrames(20);
+  const shot = decodePng(await page.locator('#canvas').screenshot());
+  const colours = new Set();
+  let lit = 0;
+  for (let i = 0; i < shot.pixels.length; i += shot.channels) {
+    const [r, g, b] = [shot.pixels[i], shot.pixels[i + 1], shot.pixels[i + 2]];
+    colours.add(((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4));
+    if (r + g + b > 60) ++lit;
+  }
+  assert.ok(lit > 0.5 * shot.width * shot.height, `only ${lit} of ${shot.width * shot.height} pixels are drawn`);
+  assert.ok(colours.size > 50, `only ${colours.size} colours on the screen`);
 });
 
 test('no script errors on the way', () => {
