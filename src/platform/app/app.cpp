@@ -144,12 +144,17 @@ int App::Run() {
     // A browser page must not block: each animation frame runs one Step and hands control back.
     // The frame length comes from the page's clock, as on the desktop.
     RunBrowserFrames([this, fixed, frame = 0]() mutable {
-        if (options_.frames >= 0 && frame >= options_.frames) return false;
-        float dt = fixed;
-        if (!headless() && frame > 0) dt = float(window_->Now() - lastNow_);
-        lastNow_ = window_->Now();
+        if (options_.frames >= 0 && frame >= options_.frames) return BrowserFrame::Stop;
+        double now = window_->Now();
+        // Phones with 90 or 120 Hz screens call back more often than the game's frame rate asks
+        // for; a callback well before the next frame is due passes, so a 120 Hz screen runs every
+        // other one and a 90 Hz screen still runs them all.
+        int target = Time::targetFrameRate();
+        if (!headless() && frame > 0 && target > 0 && now - lastNow_ < 0.6 / target) return BrowserFrame::Skipped;
+        float dt = (headless() || frame == 0) ? fixed : float(now - lastNow_);
+        lastNow_ = now;
         ++frame;
-        return Step(dt);
+        return Step(dt) ? BrowserFrame::Ran : BrowserFrame::Stop;
     });
     return 0;
 #endif

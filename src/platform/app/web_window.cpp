@@ -241,15 +241,15 @@ private:
     long touchId_ = -1;
 };
 
-std::function<bool()>& FrameFunction() {
-    static std::function<bool()> frame;
+std::function<BrowserFrame()>& FrameFunction() {
+    static std::function<BrowserFrame()> frame;
     return frame;
 }
 
-void BrowserFrame() {
-    bool more = FrameFunction()();
-    NoteProbeFrame();
-    if (!more) {
+void OnAnimationFrame() {
+    BrowserFrame result = FrameFunction()();
+    if (result == BrowserFrame::Ran) NoteProbeFrame();
+    if (result == BrowserFrame::Stop) {
         emscripten_cancel_main_loop();
         ringfall_page_event("stopped", "");
     }
@@ -263,12 +263,12 @@ std::unique_ptr<Window> CreateWebWindow(const WindowOptions& options) {
     return w;
 }
 
-void RunBrowserFrames(std::function<bool()> frame) {
+void RunBrowserFrames(std::function<BrowserFrame()> frame) {
     FrameFunction() = std::move(frame);
     // Zero frames per second: the browser's animation frames pace the loop (vsync, paused while the
     // tab is hidden). Simulating an infinite loop unwinds the caller's stack without returning, so
     // nothing after the loop tears the game down while the page still shows it.
-    emscripten_set_main_loop(&BrowserFrame, 0, EM_TRUE);
+    emscripten_set_main_loop(&OnAnimationFrame, 0, EM_TRUE);
 }
 
 void AdoptBrowserLanguage() {

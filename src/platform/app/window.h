@@ -38,9 +38,11 @@ std::unique_ptr<Window> CreateGlfwWindow(const WindowOptions& options);
 // The page's canvas with a WebGL 2 context and touch input; null (and a log line, and a note to the
 // page) when the browser has no WebGL 2.
 std::unique_ptr<Window> CreateWebWindow(const WindowOptions& options);
-// Hands the frame loop to the browser: frame() runs once per animation frame until it returns false.
-// Never returns to the caller: the stack unwinds and the game lives on in the browser's loop.
-void RunBrowserFrames(std::function<bool()> frame);
+// Hands the frame loop to the browser: frame() runs once per animation frame and says whether it ran
+// a game frame, let this callback pass, or the game is over. Never returns to the caller: the stack
+// unwinds and the game lives on in the browser's loop.
+enum class BrowserFrame { Ran, Skipped, Stop };
+void RunBrowserFrames(std::function<BrowserFrame()> frame);
 // Puts the browser's language (navigator.language) where the game reads the system language.
 void AdoptBrowserLanguage();
 #endif
