@@ -54,7 +54,7 @@ function(ringfall_web_executable target)
   # data/, so each font is cut down to the characters of the tables there, plus the Latin,
   # Cyrillic, punctuation, kana and full-width blocks for numbers and anything formatted around
   # them. A text added to a table widens the cut at the next build.
-  find_program(RINGFALL_PYFTSUBSET pyftsubset)
+  find_program(RINGFALL_HB_SUBSET hb-subset)
   file(GLOB tables CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/*.csv")
   set(text_args)
   foreach(table ${tables})
@@ -67,11 +67,11 @@ function(ringfall_web_executable target)
       message(FATAL_ERROR "${RINGFALL_WEB_FONTS}/${font} is missing: run scripts/setup")
     endif()
     get_filename_component(name ${font} NAME)
-    if(RINGFALL_PYFTSUBSET)
+    if(RINGFALL_HB_SUBSET)
       add_custom_command(OUTPUT "${font_dir}/${name}"
         COMMAND ${CMAKE_COMMAND} -E make_directory "${font_dir}"
-        COMMAND ${RINGFALL_PYFTSUBSET} "${RINGFALL_WEB_FONTS}/${font}" ${text_args}
-          "--unicodes=U+0020-007E,U+00A0-024F,U+0400-045F,U+2000-206F,U+20A0-20CF,U+2190-21FF,U+3000-30FF,U+FF00-FFEF"
+        COMMAND ${RINGFALL_HB_SUBSET} "${RINGFALL_WEB_FONTS}/${font}" ${text_args}
+          "--unicodes+=20-7E,A0-24F,400-45F,2000-206F,20A0-20CF,2190-21FF,3000-30FF,FF00-FFEF"
           --notdef-outline --no-hinting "--output-file=${font_dir}/${name}"
         DEPENDS "${RINGFALL_WEB_FONTS}/${font}" ${tables}
         COMMENT "Cutting ${name} down to the characters of the game's tables" VERBATIM)
@@ -88,7 +88,7 @@ function(ringfall_web_executable target)
     add_dependencies(${target} ${target}_fonts)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${cut_fonts})
   else()
-    message(WARNING "pyftsubset (Debian's fonttools) is missing: the web build packs the whole fonts, some 5 MB more to download")
+    message(WARNING "hb-subset (Debian's libharfbuzz-bin) is missing: the web build packs the whole fonts, some 5 MB more to download")
   endif()
   target_link_options(${target} PRIVATE
     -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
