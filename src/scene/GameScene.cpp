@@ -7,6 +7,8 @@ namespace game {
 
 void BuildGameScene() {
     BuildTower();
+
+    WireTower();
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "platform/render/mesh_gen.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/storage/resources.h"
+#include "screens/colorManager.h"
 #include "tower/Base.h"
 
 namespace game {
@@ -343,6 +344,10 @@ void BuildDragHint(GameObject& tower, Base& base) {
 
 }  // namespace
 
+std::shared_ptr<engine::Material> TowerSafeMaterial() { return SafeMaterial(); }
+std::shared_ptr<engine::Material> TowerHazardMaterial() { return HazardMaterial(); }
+std::shared_ptr<engine::Material> TowerPoleMaterial() { return PoleMaterial(); }
+
 const char* const* PoolLayouts(int pool, int* count) {
     if (count) *count = pool >= 0 && pool < 6 ? kPoolSize : 0;
     return pool >= 0 && pool < 6 ? kPools[pool] : nullptr;
@@ -387,6 +392,15 @@ void BuildTower() {
     base->mainBranch = branch;
 
     BuildDragHint(*tower, *base);
+}
+
+void WireTower() {
+    engine::GameObject* scheme = engine::Find("colorScheme");
+    auto* colors = scheme ? scheme->GetComponent<colorManager>() : nullptr;
+    if (!colors) return;
+    colors->platformRef = SafeMaterial();
+    colors->badassRef = HazardMaterial();
+    colors->baseCylinderRef = PoleMaterial();
 }
 
 }  // namespace game

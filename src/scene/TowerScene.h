@@ -3,11 +3,13 @@
 // the finish, the pole segment, the pickups and the items).
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace engine {
 class GameObject;
-}
+class Material;
+}  // namespace engine
 
 namespace game {
 
@@ -21,8 +23,16 @@ inline constexpr float kPoleSegmentHeight = 15.0f;
 inline constexpr int kRingSlots = 12;  // a platform's layout: 12 slots of 30 degrees
 
 // Creates the tower object "Base" and everything it owns. The tower reaches the ball, the screens
-// and the theme through their singletons and names when it runs, so it needs no wiring step.
+// and the theme through their singletons and names when it runs.
 void BuildTower();
+// Hands the tower's shared materials to the colour manager of "colorScheme" as its reference
+// materials (ordinary segments, hazard segments, pole), so its palette copies recolour the tower.
+void WireTower();
+
+// The materials every ordinary segment, hazard segment and pole segment of the tower draws with.
+std::shared_ptr<engine::Material> TowerSafeMaterial();
+std::shared_ptr<engine::Material> TowerHazardMaterial();
+std::shared_ptr<engine::Material> TowerPoleMaterial();
 
 // Fills root with a platform built from a layout of kRingSlots characters, slot k centred at 30 * k degrees:
 // 'S' safe, 'F' hazard, '.' gap. Decorations for every theme are added on safe slots, and items

@@ -9,6 +9,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "run/mcSkins.h"
 #include "screens/ChangeThemes.h"
+#include "screens/colorManager.h"
 #include "tower/MeshClipFunctions.h"
 
 using namespace game;
@@ -301,4 +302,16 @@ TEST_F(Dressing, SkinOwnershipAndTheVisibleModel) {
     base->UISetSkin(5);  // no such model
     EXPECT_TRUE(info->Skins[1]->activeSelf());
     EXPECT_EQ(BaseProfile::currentSkin, 1);
+}
+
+TEST_F(Dressing, ColourManagerRecoloursTheTowersOwnMaterials) {
+    engine::GameObject* scheme = engine::GameObject::Create("colorScheme");
+    auto* colors = scheme->AddComponent<colorManager>();
+    Base* base = BuildScene();
+    WireTower();
+    ASSERT_TRUE(colors->platformRef);
+    const auto& segment = *base->firstPlatform->GetChild(0);
+    EXPECT_EQ(segment.GetComponent<engine::MeshRenderer>()->material(), colors->platformRef);
+    EXPECT_EQ(colors->badassRef, TowerHazardMaterial());
+    EXPECT_EQ(colors->baseCylinderRef, TowerPoleMaterial());
 }
