@@ -17,6 +17,8 @@ class GameObject;
 
 namespace game {
 
+class colorManager;
+
 enum userstat { WAITTING = 0, PLAYING = 1, EVENT = 2, ADING = 3, DEAD = 4 };
 
 class mc : public SingletonManager<mc> {
@@ -46,6 +48,8 @@ class mc : public SingletonManager<mc> {
     // The skin's nine effect objects (filled by ActiveSkinEffect::ActiveSkin) and its animation.
     std::vector<engine::Ref<engine::GameObject>> skinEffectList;
     engine::Ref<engine::Animator> animator;
+    // The scene's colour scheme (on "colorScheme").
+    engine::Ref<colorManager> colorSchemen;
     // Persistent scenery in front of the tower, one per level type.
     std::vector<engine::Ref<engine::GameObject>> frontScenceEffect;
 

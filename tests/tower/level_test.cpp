@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "platform/core/clock.h"
+#include "run/MainCamera.h"
+#include "screens/UI.h"
 
 using namespace game;
 using namespace tower_test;
@@ -263,4 +265,31 @@ TEST_F(Level, SecondStartInTheSameSceneBuildsTheSameShapeAfresh) {
     EXPECT_EQ(base->platforms.size(), count);
     EXPECT_FLOAT_EQ(base->currentYOffset, bottom);
     for (const auto& p : base->platforms) EXPECT_TRUE(p) << "no destroyed entry stays in the list";
+}
+
+TEST_F(Level, WonLevelGoesStraightIntoPlayAtTheNextSceneStart) {
+    SetConstant("GiftStartLevel", 5);
+    engine::Settings::SetInt("currentLevel", 6);
+    mc::go2Next = true;
+    engine::World::Get().BeginBatch();
+    engine::GameObject* camera = engine::GameObject::Create("MainCamera");
+    camera->AddComponent<MainCamera>()->isFolloving = false;
+    engine::GameObject::Create("UI")->AddComponent<UI>();
+    engine::World::Get().EndBatch();
+    Base* base = BuildScene();
+    Frame();
+    EXPECT_FALSE(mc::go2Next);
+    EXPECT_TRUE(camera->GetComponent<MainCamera>()->isFolloving);
+    EXPECT_TRUE(ball_->isGameStarted);
+    EXPECT_GT(base->platforms.size(), 2u) << "the level was built without the start animation";
+    EXPECT_EQ(engine::Settings::GetInt("2018.11.8GiftUIHasShow", 0), 1);
+
+    // Without the flag the tower waits in the menu.
+    engine::World::Get().Reset();
+    engine::Settings::SetInt("currentLevel", 2);
+    engine::Settings::SetInt("2018.11.8GiftUIHasShow", 0);
+    base = BuildScene();
+    Frame();
+    EXPECT_EQ(base->platforms.size(), 1u);
+    EXPECT_EQ(engine::Settings::GetInt("2018.11.8GiftUIHasShow", 0), 0) << "below the gift level";
 }
