@@ -148,6 +148,28 @@ test('a drag moves the pointer while held, a second finger does not take it over
   assert.equal(p.releases, before.releases + 1);
 });
 
+test('leaving the page lifts a held finger and pauses the sound; coming back resumes it', async () => {
+  const spot = await at(0.5, 0.5);
+  await touch('touchStart', [spot.page]);
+  await waitFrames(2);
+  assert.equal((await probe()).pointerDown, true);
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const audioStates = () => page.evaluate(() => Object.values(AL.contexts).filter(Boolean).map((c) => c.audioCtx.state));
+  await setHidden(true);
+  await waitFrames(2);
+  assert.equal((await probe()).pointerDown, false, 'the finger that never lifted is released');
+  await page.waitForFunction(() => Object.values(AL.contexts).filter(Boolean).every((c) => c.audioCtx.state === 'suspended'));
+  assert.ok((await audioStates()).length > 0, 'the game has an audio context');
+  await setHidden(false);
+  await page.waitForFunction(() => Object.values(AL.contexts).filter(Boolean).every((c) => c.audioCtx.state === 'running'));
+  await touch('touchEnd', []);
+  await waitFrames(2);
+});
+
 test('settings live in localStorage, typed, and survive a reload', async () => {
   await page.evaluate(() => {
     const items = {

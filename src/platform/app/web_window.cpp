@@ -43,6 +43,21 @@ EM_JS(char*, ringfall_browser_language, (), {
     return out;
 });
 
+// A phone's browser stops the animation frames of a page in the background but not its sound; the
+// game's audio contexts (emscripten's OpenAL keeps them in AL.contexts) pause with the page.
+EM_JS(void, ringfall_audio_pause, (int paused), {
+    if (typeof AL === "undefined" || !AL.contexts) return;
+    for (var id in AL.contexts) {
+        var c = AL.contexts[id];
+        if (!c || !c.audioCtx) continue;
+        try {
+            if (paused) c.audioCtx.suspend();
+            else c.audioCtx.resume();
+        } catch (e) {
+        }
+    }
+});
+
 class WebWindow : public Window {
 public:
     ~WebWindow() override {
@@ -55,6 +70,7 @@ public:
         emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+        emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
         if (context_) emscripten_webgl_destroy_context(context_);
     }
 
@@ -96,6 +112,7 @@ public:
         emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebWindow::OnMouse);
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebWindow::OnKey);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebWindow::OnKey);
+        emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebWindow::OnVisibility);
         FitCanvas();
         ringfall_page_event("window", "");
         return true;
@@ -223,6 +240,18 @@ private:
         self->state_.keys[k] = down;
         // F11 is the browser's own full screen; the others would scroll the page.
         return k == int(Key::F11) ? EM_FALSE : EM_TRUE;
+    }
+
+    static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+        auto* self = static_cast<WebWindow*>(user);
+        ringfall_audio_pause(e->hidden ? 1 : 0);
+        // A finger on the screen when the page went away never lifts as far as the page knows.
+        if (e->hidden) {
+            self->state_.pointerDown = false;
+            self->touchId_ = -1;
+            for (bool& k : self->state_.keys) k = false;
+        }
+        return EM_FALSE;
     }
 
     static EM_BOOL OnContextLost(int, const void*, void* user) {
