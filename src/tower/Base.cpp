@@ -536,28 +536,30 @@ void Base::HidePlatformsObject(int platcount) {
                 break;
             default: continue;
         }
-        HidePlatformPer(T, child);
+        HidePlatformPer(T, child, theme);
     }
 }
 
-void Base::HidePlatformPer(ThemeType Type, GameObject* child) {
+void Base::HidePlatformPer(ThemeType Type, GameObject* child) { HidePlatformPer(Type, child, ChangeThemes::m_chooseTheme()); }
+
+void Base::HidePlatformPer(ThemeType Type, GameObject* child, const Theme* active) {
     if (!child) return;
     if (Type != ShuiGuo_HuoLongGuo && child->CompareTag("dragonfruit")) RemoveChild(child);
     if (Type == ShuiGuo && IsRoomDecoration(child)) RemoveChild(child);
     if (Type != TaiKong && child->CompareTag("chenshi")) RemoveChild(child);
     // The city's extra hazards follow the theme in play, not the type asked for.
-    Theme* theme = ChangeThemes::m_chooseTheme();
-    if ((!theme || theme->m_ThemeType != ChenShi) && child->CompareTag("Fail_0")) RemoveChild(child);
+    if ((!active || active->m_ThemeType != ChenShi) && child->CompareTag("Fail_0")) RemoveChild(child);
 }
 
 void Base::HidePlatformsObjectOnStart(ThemeType Type) {
     if (platforms.empty() || !platforms[0]) return;
+    const Theme* active = ChangeThemes::m_chooseTheme();
     for (GameObject* child : ChildrenOf(platforms[0].get())) {
         if (Type == Boli || Type == Cake) {
             if (IsRoomDecoration(child)) child->SetActive(false);
-            HidePlatformPer(Type, child);
+            HidePlatformPer(Type, child, active);
         } else if (Type == Defualt) {
-            HidePlatformPer(Defualt, child);
+            HidePlatformPer(Defualt, child, active);
         }
     }
 }
@@ -567,7 +569,7 @@ void Base::ThemeChangeFirstPlatform() {
     if (!theme || !firstPlatform) return;
     for (GameObject* child : ChildrenOf(firstPlatform.get())) {
         Retint(*theme, child);
-        HidePlatformPer(theme->m_ThemeType, child);
+        HidePlatformPer(theme->m_ThemeType, child, theme);
     }
 }
 

@@ -24,6 +24,7 @@ namespace game {
 
 class CSV;
 enum ThemeType : int;
+class Theme;
 
 class Base : public SingletonManager<Base>, public BaseProfile {
     ENGINE_COMPONENT(Base)
@@ -111,6 +112,8 @@ class Base : public SingletonManager<Base>, public BaseProfile {
     void UITestSkin(int id);
 
 private:
+    // The same with the active theme already looked up (a build dresses thousands of children).
+    void HidePlatformPer(ThemeType Type, engine::GameObject* child, const Theme* active);
     // Creates a copy of a template under the tower at (0, y, 0) turned by yaw; null for a missing
     // template.
     engine::GameObject* AddPlatform(const ObjectRef& templ, float y, float yaw);
