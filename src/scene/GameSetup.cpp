@@ -5,6 +5,7 @@
 #include "infra/KeepObjToNextScene.h"
 #include "scene/GalleryScene.h"
 #include "scene/GameScene.h"
+#include "scene/ThemesScene.h"
 #include "infra/LanguageLocalizationManager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -36,6 +37,7 @@ void SetupServices(const engine::AppOptions& options, const std::string& executa
 
 void RegisterScenes() {
     RegisterInfraTemplates();
+    RegisterThemeTemplates();
     engine::SceneManager::Register("game", BuildGameScene);
     engine::SceneManager::Register("gallery", BuildGalleryScene);
 }
