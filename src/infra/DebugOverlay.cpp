@@ -152,6 +152,9 @@ void RegisterDebugOverlayTemplate() {
         t->fontSize = 22;
         t->color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
         t->alignment = engine::TextAnchor::LowerLeft;
+        // Shown over the lower half of every screen; it must not take the taps meant for the
+        // buttons under it.
+        t->raycastTarget = false;
         log->AddComponent<UILogger>();
         root.AddComponent<UIDebug>();
     });
