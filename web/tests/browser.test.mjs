@@ -66,6 +66,15 @@ async function at(fx, fy) {
   };
 }
 
+// The page point at the middle of an active UI object (the game gives its rectangle in buffer
+// pixels from the bottom-left).
+async function uiCentre(name) {
+  const r = await page.evaluate((n) => window.ringfall.ui(n), name);
+  assert.ok(r.found, `${name} is not on the screen`);
+  const b = await canvasBox();
+  return { x: b.x + ((r.x + r.w / 2) * b.w) / b.bw, y: b.y + ((b.bh - (r.y + r.h / 2)) * b.h) / b.bh, text: r.text };
+}
+
 function near(actual, expected, tolerance, what) {
   assert.ok(Math.abs(actual - expected) <= tolerance, `${what}: ${actual} is not within ${tolerance} of ${expected}`);
 }
@@ -118,6 +127,26 @@ test('a tap reaches the game as one press and release at the right place', async
   assert.equal(p.pointerDown, false);
   near(p.lastPress[0], spot.game.x, 4, 'x');
   near(p.lastPress[1], spot.game.y, 4, 'y (from the bottom)');
+});
+
+test('a mouse on a desktop browser is the pointer too, and a drag may leave the canvas', async () => {
+  const before = await probe();
+  const spot = await at(0.6, 0.4);
+  await page.mouse.move(spot.page.x, spot.page.y);
+  await page.mouse.down();
+  await waitFrames(2);
+  let p = await probe();
+  assert.equal(p.pointerDown, true);
+  near(p.pointer[0], spot.game.x, 4, 'x');
+  near(p.pointer[1], spot.game.y, 4, 'y');
+  // Up in the bar above the canvas: still a release.
+  await page.mouse.move(spot.page.x, 2);
+  await page.mouse.up();
+  await waitFrames(2);
+  p = await probe();
+  assert.equal(p.pointerDown, false);
+  assert.equal(p.presses, before.presses + 1);
+  assert.equal(p.releases, before.releases + 1);
 });
 
 test('a drag moves the pointer while held, a second finger does not take it over', async () => {
@@ -217,6 +246,12 @@ test('WebGL 2 draws the 3D scene and the UI text (the engine gallery)', async ()
   }
   assert.ok(lit > 0.5 * shot.width * shot.height, `only ${lit} of ${shot.width * shot.height} pixels are drawn`);
   assert.ok(colours.size > 50, `only ${colours.size} colours on the screen`);
+  // Its button answers a tap through the UI's event system.
+  const play = await uiCentre('PlayButton');
+  assert.equal(play.text, 'Play');
+  const pressed = page.waitForEvent('console', { predicate: (m) => m.text().includes('button pressed'), timeout: 10000 });
+  await page.touchscreen.tap(play.x, play.y);
+  await pressed;
 });
 
 test('no script errors on the way', () => {

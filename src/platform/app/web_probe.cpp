@@ -1,6 +1,7 @@
 // Debug hooks of the web build, called from JavaScript (the browser test, or a developer in the
-// console): what the engine has seen so far, whether an object is active, and typed reads of the
-// settings store. Each returns JSON text that stays valid until the next call.
+// console): what the engine has seen so far, whether an object is active, where a UI object is on
+// the screen, and typed reads of the settings store. Each answer is JSON text, valid until the next
+// call.
 #include "platform/app/web_probe.h"
 
 #include <emscripten.h>
@@ -13,6 +14,8 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/storage/settings.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace engine {
 namespace {
@@ -99,6 +102,25 @@ EMSCRIPTEN_KEEPALIVE const char* ringfall_probe() {
 // 1 when an active object answers to the name or child path, else 0.
 EMSCRIPTEN_KEEPALIVE int ringfall_active(const char* nameOrPath) {
     return nameOrPath && engine::Find(nameOrPath) ? 1 : 0;
+}
+
+// Where an active UI object is on the screen, in pointer pixels from the bottom-left, and its text
+// if it has one: {"found":true,"x":..,"y":..,"w":..,"h":..,"text":".."}. A test taps the middle.
+EMSCRIPTEN_KEEPALIVE const char* ringfall_ui(const char* nameOrPath) {
+    using namespace engine;
+    std::string& o = P().text;
+    GameObject* object = nameOrPath ? Find(nameOrPath) : nullptr;
+    RectTransform* rt = object ? object->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return (o = "{\"found\":false}").c_str();
+    Rect r = rt->screenRect();
+    o = "{\"found\":true,\"x\":" + Number(r.x) + ",\"y\":" + Number(r.y) + ",\"w\":" + Number(r.width) +
+        ",\"h\":" + Number(r.height);
+    if (Text* text = object->GetComponentInChildren<Text>()) {
+        o += ",\"text\":";
+        AppendString(o, text->text);
+    }
+    o += "}";
+    return o.c_str();
 }
 
 // The settings value under key as each typed getter reads it, with -1/-1.5/"?" as the defaults, so

@@ -58,6 +58,14 @@ EM_JS(void, ringfall_audio_pause, (int paused), {
     }
 });
 
+// Where the canvas's top-left corner is in the page's viewport (CSS pixels).
+EM_JS(void, ringfall_canvas_origin, (double* x, double* y), {
+    var c = document.querySelector("#canvas");
+    var r = c ? c.getBoundingClientRect() : {left : 0, top : 0};
+    HEAPF64[x >> 3] = r.left;
+    HEAPF64[y >> 3] = r.top;
+});
+
 class WebWindow : public Window {
 public:
     ~WebWindow() override {
@@ -156,6 +164,7 @@ private:
         int bw = std::max(1, int(std::lround(w))), bh = std::max(1, int(std::lround(h)));
         cssW_ = cssW;
         cssH_ = cssH;
+        ringfall_canvas_origin(&cssX_, &cssY_);
         if (bw == bufferW_ && bh == bufferH_) return;
         bufferW_ = bw;
         bufferH_ = bh;
@@ -205,8 +214,9 @@ private:
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
         auto* self = static_cast<WebWindow*>(user);
         if (self->touchId_ >= 0) return EM_FALSE;  // a finger is the pointer right now
-        // canvasX/Y are relative to the page's Module.canvas for events anywhere in the window.
-        glm::vec2 at = self->ToBuffer(double(e->canvasX), double(e->canvasY));
+        // Moves and releases come from anywhere in the window: positions are taken from the
+        // viewport and the canvas's place in it (as of the last frame).
+        glm::vec2 at = self->ToBuffer(double(e->clientX) - self->cssX_, double(e->clientY) - self->cssY_);
         if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
             if (e->button != 0) return EM_FALSE;
             self->Press(at);
@@ -262,7 +272,7 @@ private:
 
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     int bufferW_ = 0, bufferH_ = 0;
-    double cssW_ = 0, cssH_ = 0;
+    double cssW_ = 0, cssH_ = 0, cssX_ = 0, cssY_ = 0;
     Input::FrameState state_;
     bool pressedSincePoll_ = false;
     glm::vec2 pressPos_{0.0f};
