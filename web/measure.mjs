@@ -3,7 +3,9 @@
 // by the files inside it, then the time to the first frame in headless Chromium (median of a few
 // fresh page loads, no cache).
 //
-//   node web/measure.mjs [--dist DIR] [--runs N]
+//   node web/measure.mjs [--dist DIR] [--runs N] [--network MBITS,LATENCY_MS]
+//
+// --network throttles the page's downloads the way the DevTools do (e.g. 9,60 for a good 4G link).
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -17,6 +19,7 @@ const opt = (name, fallback) => {
 };
 const dist = opt('--dist', fileURLToPath(new URL('./dist', import.meta.url)));
 const runs = Number(opt('--runs', '5'));
+const network = opt('--network', '');
 
 const kib = (n) => (n / 1024).toFixed(1).padStart(9);
 const gz = (b) => gzipSync(b, { level: 9 }).length;
@@ -63,6 +66,14 @@ if (runs > 0) {
   for (let i = 0; i < runs; ++i) {
     const context = await phoneContext(browser);
     const page = await context.newPage();
+    if (network) {
+      const [mbits, latency] = network.split(',').map(Number);
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', {
+        offline: false, latency, downloadThroughput: (mbits * 1e6) / 8, uploadThroughput: (mbits * 1e6) / 8,
+      });
+    }
     await page.goto(`http://127.0.0.1:${port}/`);
     await page.waitForFunction(() => window.ringfall && window.ringfall.firstFrameMs !== null, null, { timeout: 60000 });
     const t = await page.evaluate(() => ({ first: window.ringfall.firstFrameMs, ready: window.ringfall.loadedMs }));
@@ -73,6 +84,7 @@ if (runs > 0) {
   await browser.close();
   server.close();
   const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
-  console.log(`\nfirst frame in headless Chromium (SwiftShader), ${runs} fresh loads from localhost:`);
+  const link = network ? `a ${network.split(',')[0]} Mbit/s link with ${network.split(',')[1]} ms latency` : 'localhost';
+  console.log(`\nfirst frame in headless Chromium (SwiftShader), ${runs} fresh loads over ${link}:`);
   console.log(`  module and data ready: median ${median(ready).toFixed(0)} ms; first frame shown: median ${median(first).toFixed(0)} ms (all: ${first.map((x) => x.toFixed(0)).join(', ')})`);
 }
