@@ -13,6 +13,7 @@
 namespace engine {
 class Animator;
 class GameObject;
+class Image;
 }  // namespace engine
 
 namespace game {
@@ -44,6 +45,14 @@ class mc : public SingletonManager<mc> {
     // Material class of the current theme's platforms, set by the theme changer: 0 ordinary, 1 glass
     // and 2 stone, the two kinds that shatter with their own sound.
     int isGlass = 0;
+
+    // Next platform the ball has to get below; the level progress bar shows it.
+    int currentPlayformId = 0;
+    // Seconds until the death screen shows its restart control (the screen controller counts down).
+    float restartBTNTime = 1.0f;
+    engine::Ref<engine::Image> progression;  // the level progress bar (filled by UI)
+    // Death screen and its restart control.
+    engine::Ref<engine::GameObject> restartMenu, restartBTN;
 
     // The skin's nine effect objects (filled by ActiveSkinEffect::ActiveSkin) and its animation.
     std::vector<engine::Ref<engine::GameObject>> skinEffectList;
