@@ -61,6 +61,12 @@ void Text::Draw(DrawList& list, const GraphicContext& ctx) {
     const TextLayout& l = LayoutFor(ctx.rect.size());
     Color k = tint;
     k.a *= ctx.alpha;
+    if (const Shadow* s = GetComponent<Shadow>(); s && s->enabled()) {
+        // The shadow's colour multiplies every glyph, so a dark shadow darkens colour-tagged words too.
+        const Color shade(s->effectColor.r, s->effectColor.g, s->effectColor.b, k.a);
+        DrawTextLayout(list, l, ctx.rect.min() + s->effectDistance, ctx,
+                       Color(1.0f, 1.0f, 1.0f, color.a * s->effectColor.a), shade);
+    }
     DrawTextLayout(list, l, ctx.rect.min(), ctx, color, k);
 }
 

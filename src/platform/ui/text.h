@@ -43,6 +43,14 @@ private:
     } cache_;
 };
 
+// A drop shadow under the Text on the same object, so that words stay readable over any background:
+// the same glyphs drawn first, offset and in the shadow's colour (its alpha times the text's).
+class Shadow : public Component {
+    ENGINE_COMPONENT(Shadow)
+    Color effectColor{0.0f, 0.0f, 0.0f, 0.5f};
+    glm::vec2 effectDistance{1.0f, -1.0f};  // the text's own units
+};
+
 // Glyph quads of a layout whose rectangle's bottom-left is origin (local units of ctx). Untagged glyphs
 // take base as their colour, tagged ones keep their colour with base's alpha; multiply applies to all.
 // Glyphs are rasterized at their size times the canvas scale, so text stays sharp on every screen.
