@@ -1,6 +1,7 @@
 #include "scene/GameScene.h"
 
 #include "platform/core/world.h"
+#include "scene/ScreensScene.h"
 #include "scene/ThemesScene.h"
 #include "scene/TowerScene.h"
 
@@ -9,9 +10,11 @@ namespace game {
 void BuildGameScene() {
     BuildThemes();
     BuildTower();
+    BuildScreens();
 
     WireThemes();
     WireTower();
+    WireScreens();
 }
 
 }  // namespace game

@@ -1,0 +1,756 @@
+// Sections: camera and light; ad manager; canvas and helpers; menu; play screen; death screen;
+// level-complete screen; overlay boxes; wiring; the debug screen option.
+#include "scene/ScreensScene.h"
+
+#include <string>
+
+#include "ads/UnAdsManager.h"
+#include "infra/KeepObjToNextScene.h"
+#include "infra/LanguageLocalizationManager.h"
+#include "platform/anim/animation.h"
+#include "platform/anim/animator.h"
+#include "platform/app/app.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/layout_group.h"
+#include "run/MainCamera.h"
+#include "run/NewAddCoreText.h"
+#include "run/PicMoveByCruve.h"
+#include "run/mc.h"
+#include "run/startGameWithAnimation.h"
+#include "scene/Icons.h"
+#include "scene/UiBuild.h"
+#include "screens/LocalizedText.h"
+#include "screens/M_7dayShowCheck.h"
+#include "screens/UI.h"
+#include "tower/Base.h"
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::TextAnchor;
+using glm::vec2;
+using glm::vec3;
+using ui::Place;
+
+// ---- tuning -------------------------------------------------------------------------------------
+
+// The camera looks at the front of the tower from 50 units out and a little above the ball, so that
+// the ball sits in the upper third of a portrait screen with two or three platforms in view below.
+constexpr float kCameraFov = 50.0f;
+constexpr float kCameraPitch = 22.0f;
+constexpr float kCameraHeightAboveBall = 12.0f;
+constexpr float kBallRestHeight = 2.0f;
+// The title view of the menu: higher and further out, looking less steeply, so that the game's name
+// sits over the top of the tower.
+constexpr vec3 kTitleOffset{0.0f, 9.0f, -14.0f};
+constexpr float kTitlePitch = -8.0f;
+constexpr float kOpeningSeconds = 0.9f;
+
+const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kInk{0.16f, 0.18f, 0.30f, 1.0f};      // text on light panels
+const Color kSoftInk{0.38f, 0.42f, 0.56f, 1.0f};  // secondary text on light panels
+const Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
+const Color kShade{0.04f, 0.05f, 0.12f, 0.62f};  // behind the death and level-complete screens
+const Color kPill{0.05f, 0.07f, 0.16f, 0.55f};   // behind the counters
+
+// ---- helpers ------------------------------------------------------------------------------------
+
+Place AtTop(float x, float yFromTop, vec2 size) { return Place::At({0.5f, 1.0f}, {x, -yFromTop}, size); }
+Place AtCentre(float x, float y, vec2 size) { return Place::At({0.5f, 0.5f}, {x, y}, size); }
+Place AtBottom(float x, float yFromBottom, vec2 size) { return Place::At({0.5f, 0.0f}, {x, yFromBottom}, size); }
+
+engine::Text* Words(const std::string& name, GameObject* parent, const Place& place, const std::string& key,
+                    int size, Color color = kWhite, bool bold = true) {
+    engine::Text* t = ui::Label(name, parent, place, "", size, color);
+    t->fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
+    t->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+    t->resizeTextForBestFit = true;
+    t->resizeTextMaxSize = size;
+    t->resizeTextMinSize = std::max(10, size / 2);
+    if (!key.empty()) Localize(t, key);
+    return t;
+}
+
+engine::Text* Number(const std::string& name, GameObject* parent, const Place& place, const std::string& text,
+                     int size, Color color = kWhite, TextAnchor align = TextAnchor::MiddleCenter) {
+    engine::Text* t = ui::Label(name, parent, place, text, size, color, align);
+    t->fontStyle = engine::FontStyle::Bold;
+    t->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    t->verticalOverflow = engine::VerticalWrapMode::Overflow;
+    return t;
+}
+
+// A soft drop shadow, for words drawn straight over the 3D scene.
+engine::Text* Shadowed(engine::Text* t, float distance = 5.0f, float alpha = 0.35f) {
+    auto* s = t->gameObject()->AddComponent<engine::Shadow>();
+    s->effectDistance = {distance * 0.6f, -distance};
+    s->effectColor = Color(0.0f, 0.0f, 0.1f, alpha);
+    return t;
+}
+
+// A full-screen shade that also keeps taps off what lies under it.
+engine::Image* Shade(const std::string& name, GameObject* parent, Color color) {
+    engine::Image* img = ui::Picture(name, parent, Place::Fill(), nullptr, color);
+    img->raycastTarget = true;
+    return img;
+}
+
+engine::Image* Panel(const std::string& name, GameObject* parent, const Place& place, bool dark = false) {
+    engine::Image* img = ui::Picture(name, parent, place, Icon(dark ? "panel_dark" : "panel"));
+    img->raycastTarget = true;
+    return img;
+}
+
+// A coloured button with a localized caption (its first child, as the message box expects of its
+// answers), optionally with an icon at its left end.
+engine::Button* CaptionButton(const std::string& name, GameObject* parent, const Place& place, const char* bg,
+                              const std::string& key, int fontSize, const char* icon = nullptr) {
+    engine::Button* b = ui::Btn(name, parent, place, Icon(bg));
+    // A control that waits (for a video) reads as plainly unavailable.
+    b->colors.disabledColor = Color(0.6f, 0.6f, 0.64f, 0.55f);
+    const float h = place.size.y;
+    const float left = icon ? 24.0f + h * 0.72f : 24.0f;
+    Words("Text", b->gameObject(), Place{{0, 0}, {1, 1}, {left * 0.5f - 12.0f, 4.0f}, {-left - 24.0f, -12.0f}}, key,
+          fontSize);
+    if (icon)
+        ui::Picture("Icon", b->gameObject(), Place::At({0.0f, 0.5f}, {24.0f + h * 0.36f, 4.0f}, {h * 0.72f, h * 0.72f}),
+                    Icon(icon));
+    return b;
+}
+
+// A round icon button (the menu's side column, box close buttons).
+engine::Button* IconButton(const std::string& name, GameObject* parent, const Place& place, const char* icon,
+                           const char* bg = nullptr) {
+    engine::Button* b = ui::Btn(name, parent, place, bg ? Icon(bg) : nullptr);
+    if (!bg) b->GetComponent<engine::Image>()->color = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    const vec2 s = place.size * (bg ? 0.62f : 1.0f);
+    ui::Picture("Icon", b->gameObject(), Place::At({0.5f, 0.5f}, {0.0f, bg ? 3.0f : 0.0f}, s), Icon(icon));
+    return b;
+}
+
+// A counter on the menu: a dark pill with the icon at its left and the number beside it.
+engine::Text* Counter(const std::string& name, GameObject* parent, const Place& place, const char* icon,
+                      GameObject** pill = nullptr) {
+    engine::Image* back = ui::Picture(name, parent, place, Icon("panel_dark"), kPill);
+    const float h = place.size.y;
+    ui::Picture("Icon", back->gameObject(), Place::At({0.0f, 0.5f}, {h * 0.5f, 0.0f}, {h * 1.05f, h * 1.05f}),
+                Icon(icon));
+    engine::Text* count = Number("Count", back->gameObject(),
+                                 Place{{0, 0}, {1, 1}, {h * 0.5f, 2.0f}, {-h - 16.0f, 0.0f}}, "0", int(h * 0.5f));
+    if (pill) *pill = back->gameObject();
+    return count;
+}
+
+std::shared_ptr<engine::AnimationClip> Clip(const std::string& name, engine::WrapMode wrap) {
+    auto clip = std::make_shared<engine::AnimationClip>(name);
+    clip->wrapMode = wrap;
+    return clip;
+}
+
+// A clip player on the object with one clip under its own name.
+engine::Animation* PlayerWith(GameObject* g, const std::shared_ptr<engine::AnimationClip>& clip, bool autoplay) {
+    auto* a = g->AddComponent<engine::Animation>();
+    a->AddClip(clip, clip->name);
+    a->clip = clip;
+    a->playAutomatically = autoplay;
+    return a;
+}
+
+// The objects the build hands to the wiring and to the debug view.
+struct Built {
+    engine::Ref<UI> ui;
+    engine::Ref<engine::Button> restartBTN, restartADBTN, reviveBTN, btnRevive, continueBTN;
+    engine::Ref<GameObject> restartMenu, finishMenu;
+    engine::Ref<engine::Image> progression, finishSkinBarProcess;
+};
+Built g_built;
+
+// ---- camera and light ---------------------------------------------------------------------------
+
+void BuildCamera() {
+    MainCamera::RegisterAnimProperties();
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->fieldOfView = kCameraFov;
+    camera->backgroundColor = {0.16f, 0.19f, 0.33f, 1.0f};
+    cam->transform().SetPosition({0.0f, kBallRestHeight + kCameraHeightAboveBall, -50.0f});
+    cam->transform().SetEulerAngles({kCameraPitch, 0.0f, 0.0f});
+    auto* follow = cam->AddComponent<MainCamera>();
+    follow->Yoffset = kCameraHeightAboveBall;
+    follow->titleOffset = kTitleOffset;
+    follow->titlePitch = kTitlePitch;
+
+    // The opening clip: from the title view down to the play view.
+    auto tap = Clip(startGameWithAnimation::kClip, engine::WrapMode::Once);
+    tap->SetCurve("", "titleBlend", engine::AnimationCurve::EaseInOut(0.0f, 1.0f, kOpeningSeconds, 0.0f));
+    PlayerWith(cam, tap, false);
+
+    GameObject* sun = GameObject::Create("Directional Light");
+    sun->AddComponent<engine::Light>();
+    sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+}
+
+// ---- ad manager ---------------------------------------------------------------------------------
+
+void BuildAds() {
+    GameObject* g = GameObject::Create("UnAdsManager");
+    auto* manager = g->AddComponent<UnAdsManager>();
+    manager->_inter = g->AddComponent<Intersitial>();
+    manager->_rewarded = g->AddComponent<RewardedAds>();
+    // One interstitial every third death or level-complete screen.
+    manager->countNeedAds = 3;
+    auto* init = g->AddComponent<AdsInitializer>();
+    init->_androidGameId = "ringfall-android";
+    init->_iOSGameId = "ringfall-ios";
+}
+
+// ---- menu ---------------------------------------------------------------------------------------
+
+void BuildCounters(UI& ui, GameObject* menu) {
+    // One row of five pills along the top edge.
+    const vec2 pill{196.0f, 84.0f};
+    const float y = 78.0f, step = 208.0f;
+    GameObject* staminaPill = nullptr;
+    engine::Text* stamina = Counter("spiritCount", menu, AtTop(-2.0f * step, y, pill), "stamina", &staminaPill);
+    ui.spiritCount = stamina->gameObject();
+    engine::Text* timer = Number("spiritRemainTime", menu, AtTop(-2.0f * step + 18.0f, y + 66.0f, {150.0f, 40.0f}),
+                                 "", 30, kWhite);
+    ui.spiritRemainTime = timer->gameObject();
+    ui.ReviveCount = Counter("ReviveCount", menu, AtTop(-step, y, pill), "revive_money")->gameObject();
+    ui.coinCount = Counter("coinCount", menu, AtTop(0.0f, y, pill), "coin");
+    ui.diamondCount = Counter("diamondCount", menu, AtTop(step, y, pill), "diamond");
+    ui.crownCount = Counter("crownCount", menu, AtTop(2.0f * step, y, pill), "crown");
+}
+
+void BuildMenuButtons(UI& ui, GameObject* menu) {
+    // The side column: settings, skins, hell mode, leaderboard.
+    const vec2 size{150.0f, 150.0f};
+    auto at = [](int i) { return Place::At({1.0f, 0.5f}, {-110.0f, 330.0f - 180.0f * float(i)}, {150.0f, 150.0f}); };
+    engine::Button* settings = IconButton("settingsButton", menu, at(0), "settings", "button_blue");
+    settings->onClick.AddListener<UI>(&ui, [](UI& u) { u.OpenNewSettingBox(); });
+    ui.soundButton = settings->gameObject();
+    engine::Button* skins = IconButton("skinButton", menu, at(1), "skin_3", "button_orange");
+    skins->onClick.AddListener<UI>(&ui, [](UI& u) { u.ShopClicked(); });
+    ui.shopButton = skins->gameObject();
+    engine::Button* hell = IconButton("hellButton", menu, at(2), "flame", "button_red");
+    hell->onClick.AddListener<UI>(&ui, [](UI& u) { u.showHellModeBox(); });
+    ui.storeButton = hell->gameObject();
+    engine::Button* rank = IconButton("rankButton", menu, at(3), "leaderboard", "button_green");
+    rank->onClick.AddListener<UI>(&ui, [](UI& u) { u.ShowGC(); });
+    (void)size;
+
+    // "Coming soon" for the controls whose screens are not there yet.
+    engine::Image* soon = Panel("comingSoon", menu, AtCentre(0.0f, 60.0f, {560.0f, 130.0f}), true);
+    soon->color = Color(1.0f, 1.0f, 1.0f, 0.92f);
+    soon->raycastTarget = false;
+    Words("Text", soon->gameObject(), Place::Fill({24.0f, 10.0f}), "NOTOPEN", 56);
+    auto* group = soon->gameObject()->AddComponent<engine::CanvasGroup>();
+    group->alpha = 0.0f;
+    group->blocksRaycasts = false;
+    auto idle = Clip("idle", engine::WrapMode::Loop);
+    idle->SetCurve("", "alpha", engine::AnimationCurve::Constant(0.0f, 1.0f, 0.0f));
+    auto show = Clip("comingSoon", engine::WrapMode::Once);
+    show->SetCurve("", "alpha",
+                   engine::AnimationCurve({{0.0f, 0.0f}, {0.15f, 1.0f}, {1.3f, 1.0f}, {1.7f, 0.0f}}));
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddState("idle", idle);
+    controller->AddState("comingSoon", show);
+    controller->AddTransition("comingSoon", "idle", 1.0f);
+    auto* animator = soon->gameObject()->AddComponent<engine::Animator>();
+    animator->runtimeAnimatorController = controller;
+    ui.skinsComingSoon = animator;
+
+    // MM: the group of extra menu entries that the flow hides for good once a run or a box opens.
+    GameObject* mm = ui::Object("MM", menu, Place::Fill());
+    mm->SetActive(false);
+    ui.MM = mm;
+}
+
+void BuildStartPanel(UI& ui, GameObject* menu, engine::Animation* cameraClip) {
+    GameObject* start = ui::Object("mainstart", menu, Place::Fill());
+    auto* starter = start->AddComponent<startGameWithAnimation>();
+    starter->anim = cameraClip;
+
+    Shadowed(Words("title", start, AtTop(0.0f, 330.0f, {980.0f, 200.0f}), "GAME_TITLE", 170, kWhite), 9.0f, 0.45f);
+    GameObject* levelPill = ui::Picture("levelPill", start, AtTop(0.0f, 490.0f, {440.0f, 100.0f}), Icon("panel_dark"), kPill)
+                                ->gameObject();
+    engine::Text* level = Number("levelText", levelPill, Place::Fill(), "", 60, kGold);
+    ui.levelText = level;
+
+    // The whole screen below the counters starts the run; the side buttons lie over it.
+    engine::Button* tap = ui::Btn("tapToStart", start, Place{{0, 0}, {1, 1}, {0.0f, -120.0f}, {0.0f, -480.0f}}, nullptr);
+    tap->GetComponent<engine::Image>()->color = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    tap->onClick.AddListener<startGameWithAnimation>(starter, [](startGameWithAnimation& s) { s.StartAnimation(0); });
+
+    GameObject* hint = ui::Object("tapHint", start, AtBottom(0.0f, 300.0f, {900.0f, 260.0f}));
+    ui::Picture("back", hint, Place::At({0.5f, 0.0f}, {0.0f, 30.0f}, {760.0f, 120.0f}), Icon("panel_dark"), kPill);
+    Words("Text", hint, Place::At({0.5f, 0.0f}, {0.0f, 40.0f}, {720.0f, 100.0f}), "TAP_TO_START", 68);
+    ui::Picture("hand", hint, Place::At({0.5f, 1.0f}, {60.0f, -40.0f}, {150.0f, 150.0f}), Icon("hand"));
+    auto pulse = Clip("pulse", engine::WrapMode::Loop);
+    pulse->SetCurve("", "localScale.x", engine::AnimationCurve({{0.0f, 1.0f}, {0.6f, 1.08f}, {1.2f, 1.0f}}));
+    pulse->SetCurve("", "localScale.y", engine::AnimationCurve({{0.0f, 1.0f}, {0.6f, 1.08f}, {1.2f, 1.0f}}));
+    PlayerWith(hint, pulse, true);
+}
+
+GameObject* BuildMenu(UI& ui, GameObject* canvas, engine::Animation* cameraClip) {
+    GameObject* menu = ui::Object("mainScence", canvas, Place::Fill());
+    menu->AddComponent<engine::CanvasGroup>();
+    menu->AddComponent<M_7dayShowCheck>();
+    ui.mainScence = menu;
+    BuildStartPanel(ui, menu, cameraClip);
+    BuildCounters(ui, menu);
+    BuildMenuButtons(ui, menu);
+
+    // The menu fades while the camera moves down into the play view.
+    auto fade = Clip("menuFade", engine::WrapMode::Once);
+    fade->SetCurve("", "alpha", engine::AnimationCurve::Linear(0.0f, 1.0f, kOpeningSeconds * 0.6f, 0.0f));
+    engine::Animation* fader = PlayerWith(menu, fade, false);
+    engine::Ref<engine::Animation> faderRef(fader);
+    if (auto* tap = const_cast<engine::AnimationClip*>(cameraClip->GetState(startGameWithAnimation::kClip)->clip().get()))
+        tap->AddEvent(0.0f, "FadeMenu", [faderRef](GameObject&, const engine::AnimationEvent&) {
+            if (engine::Animation* a = faderRef.get()) a->Play("menuFade");
+        });
+    return menu;
+}
+
+// ---- play screen --------------------------------------------------------------------------------
+
+void BuildInfoBox(UI& ui, GameObject* play) {
+    GameObject* info = ui::Object("InfoBox", play, AtTop(0.0f, 200.0f, {1000.0f, 160.0f}));
+    info->SetActive(false);
+    ui.InfoBox = info;
+    // The level's progress between the current and the next level number.
+    engine::Image* bg = ui::Picture("progressBar", info, AtCentre(0.0f, 0.0f, {600.0f, 48.0f}), Icon("progress_bg"));
+    engine::Image* fill = ui::Picture("progression", bg->gameObject(), Place::Fill({6.0f, 6.0f}), Icon("progress_fill"));
+    fill->type = engine::Image::Type::Filled;
+    fill->fillMethod = engine::Image::FillMethod::Horizontal;
+    fill->SetFillAmount(0.0f);
+    g_built.progression = fill;
+    for (int side = -1; side <= 1; side += 2) {
+        const char* name = side < 0 ? "levelFrom" : "levelTo";
+        engine::Image* disc = ui::Picture(std::string(name) + "Disc", info, AtCentre(380.0f * float(side), 0.0f, {130.0f, 130.0f}),
+                                          Icon("ring"), side < 0 ? Color(1.0f, 0.62f, 0.2f, 1.0f) : Color(0.35f, 0.85f, 0.45f, 1.0f));
+        Shadowed(Number(name, disc->gameObject(), Place::Fill(), std::to_string(UI::LevelNumber() + (side < 0 ? 0 : 1)), 56),
+                 3.0f);
+    }
+    Shadowed(Number("scoreText", info, AtCentre(0.0f, -160.0f, {600.0f, 150.0f}), "0", 140), 7.0f, 0.4f);
+    engine::Text* now = Number("scoreNowText", info, AtCentre(0.0f, -240.0f, {200.0f, 50.0f}), "3", 30);
+    now->gameObject()->SetActive(false);
+
+    GameObject* hell = ui::Object("HelInfoBox", play, AtTop(0.0f, 480.0f, {800.0f, 120.0f}));
+    hell->SetActive(false);
+    ui.HelInfoBox = hell;
+    ui.HELLCURRENTTEXT = Shadowed(Number("HELLCURRENTTEXT", hell, AtCentre(0.0f, 20.0f, {400.0f, 70.0f}), "0", 60, kGold));
+    ui.HELLREMAINTEXT = Shadowed(Number("HELLREMAINTEXT", hell, AtCentre(0.0f, -40.0f, {600.0f, 50.0f}), "", 36));
+}
+
+void BuildPlayOverlays(UI& ui, GameObject* play) {
+    // The best score at the start of a run; the first pass hides it. Both it and the level caption
+    // belong to the run's information, so the menu does not show them.
+    GameObject* info = ui.InfoBox.get();
+    GameObject* best = ui::Object("bestUI", info, AtCentre(0.0f, -290.0f, {640.0f, 90.0f}));
+    engine::Image* badge = ui::Picture("badge", best, Place::Fill(), Icon("panel_dark"), kPill);
+    ui::Picture("Icon", badge->gameObject(), Place::At({0.0f, 0.5f}, {50.0f, 0.0f}, {80.0f, 80.0f}), Icon("trophy"));
+    Number("best", best, Place{{0, 0}, {1, 1}, {40.0f, 0.0f}, {-120.0f, 0.0f}}, "", 44);
+
+    // The caption of the level; the first pass hides it.
+    engine::Text* stage = Shadowed(Number("stageText", info, AtCentre(0.0f, -960.0f, {900.0f, 120.0f}), "", 84, kWhite));
+    ui.stageText = stage->gameObject();
+
+    // Rising "+points" texts above the ball.
+    GameObject* scores = ui::Object("AddScore", play, AtCentre(150.0f, 340.0f, {400.0f, 120.0f}));
+    auto* spawner = scores->AddComponent<NewAddCoreText>();
+    engine::Text* tmpl = Shadowed(Number("AddScoreTemplate", scores, Place::Fill(), "+0", 88, kWhite));
+    auto rise = Clip("AddScore", engine::WrapMode::Once);
+    rise->SetCurve("", "anchoredPosition.y", engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 0.8f, 190.0f));
+    rise->SetCurve("", "color.a", engine::AnimationCurve({{0.0f, 1.0f}, {0.45f, 1.0f}, {0.8f, 0.0f}}));
+    engine::Animation* riseAnim = PlayerWith(tmpl->gameObject(), rise, true);
+    auto* hide = tmpl->gameObject()->AddComponent<HideOnAnimationEnd>();
+    hide->anim = riseAnim;
+    hide->strName = "AddScore";
+    tmpl->gameObject()->SetActive(false);
+    spawner->_template = tmpl->gameObject();
+
+    // Pumpkin prizes pop up in the middle.
+    GameObject* rewards = ui::Object("AddReward", play, AtCentre(0.0f, 420.0f, {220.0f, 220.0f}));
+    auto* nangua = rewards->AddComponent<NewAddNanGuaReward>();
+    for (const char* name : {"boost", "flash", "stamina", "revive_money", "frank", "fireworks", "vampire"})
+        nangua->m_SpriteList.push_back(Icon(name));
+    engine::Image* icon = ui::Picture("AddRewardTemplate", rewards, Place::Fill(), Icon("fireworks"));
+    auto pop = Clip("AddReward", engine::WrapMode::Once);
+    pop->SetCurve("", "localScale.x", engine::AnimationCurve({{0.0f, 0.3f}, {0.18f, 1.25f}, {0.32f, 1.0f}, {1.1f, 1.0f}}));
+    pop->SetCurve("", "localScale.y", engine::AnimationCurve({{0.0f, 0.3f}, {0.18f, 1.25f}, {0.32f, 1.0f}, {1.1f, 1.0f}}));
+    pop->SetCurve("", "color.a", engine::AnimationCurve({{0.0f, 1.0f}, {0.8f, 1.0f}, {1.1f, 0.0f}}));
+    engine::Animation* popAnim = PlayerWith(icon->gameObject(), pop, true);
+    auto* hideIcon = icon->gameObject()->AddComponent<HideOnAnimationEnd>();
+    hideIcon->anim = popAnim;
+    hideIcon->strName = "AddReward";
+    icon->gameObject()->SetActive(false);
+    nangua->_template = icon->gameObject();
+
+    // The icon that flies to its counter.
+    engine::Image* flyer = ui::Picture("PicMoveTemplate", play, AtCentre(0.0f, 200.0f, {110.0f, 110.0f}), Icon("stamina"));
+    auto* move = flyer->gameObject()->AddComponent<PicMoveByCruve>();
+    move->revive = Icon("revive_money");
+    move->sprite = Icon("stamina");
+    move->ticket = Icon("hell_ticket");
+    flyer->gameObject()->SetActive(false);
+
+    // The skin hint after a skin piece.
+    GameObject* tip = ui::Object("skinTip", play, AtCentre(0.0f, -520.0f, {820.0f, 150.0f}));
+    ui::Picture("back", tip, Place::Fill(), Icon("panel_dark"), kPill);
+    ui.skinIcon = ui::Picture("skinIcon", tip, Place::At({0.0f, 0.5f}, {80.0f, 0.0f}, {120.0f, 120.0f}), Icon("skin_0"));
+    ui.skinText = Number("skinText", tip, Place{{0, 0}, {1, 1}, {70.0f, 0.0f}, {-180.0f, 0.0f}}, "", 40);
+    ui.skinText->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+    tip->SetActive(false);
+    ui.skinTip = tip;
+}
+
+// ---- death screen -------------------------------------------------------------------------------
+
+void BuildDeathScreen(UI& ui, GameObject* play) {
+    GameObject* menu = ui::Object("restartMenu", play, Place::Fill());
+    Shade("shade", menu, kShade);
+    g_built.restartMenu = menu;
+
+    engine::Text* record = Number("newRecord", menu, AtCentre(0.0f, 700.0f, {900.0f, 200.0f}), "", 78, kGold);
+    record->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+    record->gameObject()->SetActive(false);
+    Words("scoreLabel", menu, AtCentre(0.0f, 510.0f, {700.0f, 70.0f}), "SCORE", 52, Color(1, 1, 1, 0.8f));
+    Shadowed(Number("nowScore", menu, AtCentre(0.0f, 380.0f, {800.0f, 170.0f}), "0", 170), 8.0f, 0.4f);
+    GameObject* bestRow = ui::Object("bestRow", menu, AtCentre(0.0f, 240.0f, {600.0f, 80.0f}));
+    Words("bestLabel", bestRow, Place::At({0.5f, 0.5f}, {-110.0f, 0.0f}, {260.0f, 70.0f}), "BEST_SCORE", 48, kGold);
+    Number("bestScore", bestRow, Place::At({0.5f, 0.5f}, {110.0f, 0.0f}, {260.0f, 70.0f}), "0", 52, kGold);
+
+    // Revive for revive coins, at the price shown.
+    engine::Button* coins = CaptionButton("reviveBTN", menu, AtCentre(0.0f, 30.0f, {680.0f, 160.0f}), "button_orange",
+                                          "REVIVE", 60, "revive_money");
+    Number("reviveCountText", coins->gameObject(), Place::At({1.0f, 0.5f}, {-80.0f, 4.0f}, {120.0f, 80.0f}), "x1", 48);
+    ui.reviveCountText = coins->gameObject()->FindChild("reviveCountText");
+    g_built.reviveBTN = coins;
+
+    // Revive and restart for a video: both wait until a video has loaded.
+    engine::Button* video = CaptionButton("btnRevive", menu, AtCentre(0.0f, -160.0f, {680.0f, 160.0f}), "button_green",
+                                          "REVIVE", 60, "ad");
+    video->interactable = false;
+    ui.btnRevive = video;
+    g_built.btnRevive = video;
+    engine::Button* restartAd = CaptionButton("restartADBTN", menu, AtCentre(0.0f, -350.0f, {680.0f, 160.0f}),
+                                              "button_blue", "RESTART", 60, "ad");
+    restartAd->interactable = false;
+    g_built.restartADBTN = restartAd;
+
+    // The plain restart, shown a second after the death screen.
+    engine::Button* restart = CaptionButton("restartBTN", menu, AtCentre(0.0f, -580.0f, {520.0f, 140.0f}),
+                                            "button_grey", "RESTART", 54, "restart");
+    restart->gameObject()->SetActive(false);
+    g_built.restartBTN = restart;
+
+    menu->AddComponent<EndScreenForAds>();
+    menu->SetActive(false);
+}
+
+// ---- level-complete screen ----------------------------------------------------------------------
+
+void BuildLevelComplete(GameObject* play) {
+    GameObject* menu = ui::Object("finishMenu", play, Place::Fill());
+    Shade("shade", menu, kShade);
+    g_built.finishMenu = menu;
+    ui::Picture("glow", menu, AtCentre(0.0f, 560.0f, {900.0f, 500.0f}), Icon("glow"), Color(1.0f, 0.85f, 0.4f, 0.55f));
+    Number("finishLevelText", menu, AtCentre(0.0f, 560.0f, {980.0f, 140.0f}), "", 96, kWhite)->horizontalOverflow =
+        engine::HorizontalWrapMode::Wrap;
+    for (int i = -1; i <= 1; ++i)
+        ui::Picture("star" + std::to_string(i + 2), menu, AtCentre(170.0f * float(i), 420.0f + (i == 0 ? 30.0f : 0.0f), {150.0f, 150.0f}),
+                    Icon("star"));
+    Number("finishTimeText", menu, AtCentre(0.0f, 260.0f, {800.0f, 70.0f}), "", 52, Color(1, 1, 1, 0.85f));
+
+    GameObject* spirit = ui::Object("finishSpirit", menu, AtCentre(-70.0f, 130.0f, {120.0f, 120.0f}));
+    ui::Picture("Icon", spirit, Place::Fill(), Icon("stamina"));
+    Number("finishSpiritText", menu, AtCentre(60.0f, 130.0f, {200.0f, 100.0f}), "+0", 72, kGold, TextAnchor::MiddleLeft);
+
+    engine::Image* skin = ui::Picture("finishSkinIcon", menu, AtCentre(0.0f, -90.0f, {220.0f, 220.0f}), Icon("skin_1"));
+    skin->preserveAspect = true;
+    engine::Text* skinText =
+        Number("finishSkinText", menu, AtCentre(0.0f, -250.0f, {900.0f, 70.0f}), "", 46, Color(1, 1, 1, 0.9f));
+    skinText->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+    engine::Image* bar = ui::Picture("finishSkinBar", menu, AtCentre(0.0f, -330.0f, {620.0f, 48.0f}), Icon("progress_bg"));
+    engine::Image* fill = ui::Picture("finishSkinBarProcess", bar->gameObject(), Place::Fill({6.0f, 6.0f}),
+                                      Icon("progress_fill"), kGold);
+    fill->type = engine::Image::Type::Filled;
+    fill->fillMethod = engine::Image::FillMethod::Horizontal;
+    fill->SetFillAmount(0.0f);
+    g_built.finishSkinBarProcess = fill;
+
+    engine::Button* next = CaptionButton("continueBTN", menu, AtCentre(0.0f, -560.0f, {680.0f, 170.0f}), "button_green",
+                                         "CONTINUE", 64, "play");
+    g_built.continueBTN = next;
+    menu->AddComponent<EndScreenForAds>();
+    menu->SetActive(false);
+}
+
+// ---- overlay boxes ------------------------------------------------------------------------------
+
+GameObject* DialogBox(const std::string& name, GameObject* canvas, vec2 size, const std::string& titleKey,
+                      engine::Image** panelOut = nullptr) {
+    GameObject* box = ui::Object(name, canvas, Place::Fill());
+    Shade("shade", box, Color(0.02f, 0.03f, 0.08f, 0.6f));
+    engine::Image* panel = Panel("panel", box, AtCentre(0.0f, 0.0f, size));
+    if (!titleKey.empty())
+        Words("title", panel->gameObject(), Place::At({0.5f, 1.0f}, {0.0f, -80.0f}, {size.x - 200.0f, 90.0f}), titleKey,
+              64, kInk);
+    if (panelOut) *panelOut = panel;
+    box->SetActive(false);
+    return box;
+}
+
+void BuildSettingBox(UI& ui, GameObject* canvas) {
+    engine::Image* panel = nullptr;
+    GameObject* box = DialogBox("settingBox", canvas, {860.0f, 860.0f}, "SETTINGS", &panel);
+    ui.settingBox = box;
+    GameObject* p = panel->gameObject();
+    engine::Button* close = IconButton("close", p, Place::At({1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f}), "close");
+    close->onClick.AddListener<UI>(&ui, [](UI& u) { u.CloseNewSettingBox(); });
+
+    struct Row {
+        const char* name;
+        const char* key;
+        const char* on;
+        const char* off;
+        float y;
+    };
+    for (const Row& r : {Row{"sound", "SOUND", "sound_on", "sound_off", 170.0f},
+                         Row{"vibration", "VIBRATION", "vibration_on", "vibration_off", -30.0f}}) {
+        Words(std::string(r.name) + "Label", p, AtCentre(-150.0f, r.y, {420.0f, 80.0f}), r.key, 56, kInk);
+        engine::Button* toggle = IconButton(std::string(r.name) + "Toggle", p, AtCentre(230.0f, r.y, {170.0f, 170.0f}),
+                                            r.on, "button_blue");
+        engine::Image* mark = ui::Picture(std::string(r.name) + "off", toggle->gameObject(),
+                                          Place::At({0.5f, 0.5f}, {0.0f, 3.0f}, {105.0f, 105.0f}), Icon(r.off));
+        mark->gameObject()->SetActive(false);
+        if (std::string(r.name) == "sound") {
+            ui.soundoff = mark->gameObject();
+            mark->gameObject()->name = "soundoff";
+            toggle->onClick.AddListener<UI>(&ui, [](UI& u) { u.SoundsClicked(); });
+        } else {
+            ui.vibrateoff = mark->gameObject();
+            mark->gameObject()->name = "vibrateoff";
+            toggle->onClick.AddListener<UI>(&ui, [](UI& u) { u.VibrateClicked(); });
+        }
+    }
+    engine::Button* privacy = CaptionButton("privacy", p, AtCentre(0.0f, -260.0f, {560.0f, 130.0f}), "button_grey",
+                                            "PRIVACY", 46);
+    auto* opener = privacy->gameObject()->AddComponent<openurl>();
+    privacy->onClick.AddListener<openurl>(opener, [](openurl& o) { o.openprivacy(); });
+}
+
+void BuildHellModeBox(UI& ui, GameObject* canvas) {
+    engine::Image* panel = nullptr;
+    GameObject* box = DialogBox("hellModeBox", canvas, {940.0f, 1420.0f}, "HELL_MODE", &panel);
+    ui.hellModeBox = box;
+    GameObject* p = panel->gameObject();
+    engine::Button* close = IconButton("close", p, Place::At({1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f}), "close");
+    close->onClick.AddListener<UI>(&ui, [](UI& u) { u.closeHellModeBox(); });
+    ui::Picture("ticketIcon", p, Place::At({0.5f, 1.0f}, {-70.0f, -200.0f}, {110.0f, 110.0f}), Icon("hell_ticket"));
+    ui.hellTickets = Number("hellTickets", p, Place::At({0.5f, 1.0f}, {60.0f, -200.0f}, {160.0f, 90.0f}), "x3", 64,
+                            kInk, TextAnchor::MiddleLeft);
+    // The stage list: its cells are the hell-stage screen's.
+    GameObject* stages = ui::Object("HellStage", p, Place{{0, 0}, {1, 1}, {0.0f, 40.0f}, {-80.0f, -560.0f}});
+    GameObject* list = ui::Object("itemList", stages, Place{{0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1.0f}});
+    auto* layout = list->AddComponent<engine::VerticalLayoutGroup>();
+    layout->spacing = 16.0f;
+    layout->childControlWidth = true;
+    layout->childForceExpandWidth = true;
+    engine::Button* ads = CaptionButton("getTickets", p, Place::At({0.5f, 0.0f}, {0.0f, 130.0f}, {620.0f, 140.0f}),
+                                        "button_green", "GET_TICKETS", 52, "ad");
+    ads->onClick.AddListener<UI>(&ui, [](UI& u) {
+        u.seeADGetTickets();
+        u.OpenADBox();
+    });
+}
+
+void BuildAdBox(UI& ui, GameObject* canvas) {
+    engine::Image* panel = nullptr;
+    GameObject* box = DialogBox("ADBox", canvas, {800.0f, 620.0f}, "", &panel);
+    ui.ADBox = box;
+    GameObject* p = panel->gameObject();
+    GameObject* waiting = ui::Object("revive2", p, Place::Fill());
+    engine::Image* circle = ui::Picture("CIRCLE", waiting, AtCentre(0.0f, 90.0f, {200.0f, 200.0f}), Icon("ring"),
+                                        Color(0.3f, 0.7f, 1.0f, 1.0f));
+    circle->type = engine::Image::Type::Filled;
+    circle->fillMethod = engine::Image::FillMethod::Radial360;
+    circle->fillOrigin = engine::Image::RadialTop;
+    engine::Text* text = Words("ADLOAD", waiting, AtCentre(0.0f, -110.0f, {700.0f, 120.0f}), "LOADING_ADS", 48, kInk);
+    (void)text;
+    engine::Button* close = IconButton("close", p, Place::At({1.0f, 1.0f}, {-60.0f, -60.0f}, {96.0f, 96.0f}), "close");
+    close->onClick.AddListener<UI>(&ui, [](UI& u) { u.CloseNOADBox(); });
+}
+
+void BuildMessageBox(UI& ui, GameObject* canvas) {
+    GameObject* box = ui::Object("messagebox", canvas, Place::Fill());
+    Shade("shade", box, Color(0.02f, 0.03f, 0.08f, 0.6f));
+    ui.messagebox = box;
+    // A tap beside a plain message closes it (a yes/no question needs an answer).
+    engine::Button* outside = ui::Btn("messageBG", box, Place::Fill(), nullptr);
+    outside->GetComponent<engine::Image>()->color = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    outside->onClick.AddListener<UI>(&ui, [](UI& u) { u.CloseMessageBox(1); });
+    ui.messageBG = outside->gameObject();
+
+    engine::Image* panel = Panel("panel", box, AtCentre(0.0f, 0.0f, {880.0f, 760.0f}));
+    GameObject* p = panel->gameObject();
+    engine::Text* title = Number("messageTitle", p, Place::At({0.5f, 1.0f}, {0.0f, -80.0f}, {760.0f, 90.0f}), "", 60, kInk);
+    title->gameObject()->SetActive(false);
+    ui.messageTitle = title->gameObject();
+    engine::Image* icon = ui::Picture("messageICON", p, Place::At({0.5f, 1.0f}, {0.0f, -210.0f}, {190.0f, 190.0f}), nullptr);
+    icon->preserveAspect = true;
+    icon->gameObject()->SetActive(false);
+    ui.messageICON = icon->gameObject();
+    engine::Text* text = ui::Label("messageText", p, AtCentre(0.0f, -20.0f, {760.0f, 300.0f}), "", 52, kInk);
+    text->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+    text->resizeTextForBestFit = true;
+    text->resizeTextMaxSize = 52;
+    text->resizeTextMinSize = 28;
+    ui.messageText = text->gameObject();
+
+    engine::Button* yes = CaptionButton("messageYes", p, Place::At({0.5f, 0.0f}, {-190.0f, 110.0f}, {340.0f, 140.0f}),
+                                        "button_green", "Yes", 56);
+    ui.messageYes = yes->gameObject();
+    engine::Button* no = CaptionButton("messageNo", p, Place::At({0.5f, 0.0f}, {190.0f, 110.0f}, {340.0f, 140.0f}),
+                                       "button_red", "No", 56);
+    ui.messageNo = no->gameObject();
+    engine::Button* ok = CaptionButton("messageClose", p, Place::At({0.5f, 0.0f}, {0.0f, 110.0f}, {440.0f, 140.0f}),
+                                       "button_blue", "OK", 56);
+    ok->onClick.AddListener<UI>(&ui, [](UI& u) { u.CloseMessageBox(0); });
+    ui.messageClose = ok->gameObject();
+    box->SetActive(false);
+}
+
+// ---- the debug screen option --------------------------------------------------------------------
+
+// Opens the screen named on the command line a few frames in, with sample values.
+class DebugScreen : public engine::Component {
+    ENGINE_COMPONENT(DebugScreen)
+    std::string screen;
+    int frames = 0;
+    void Update() override;
+};
+
+void Show(const engine::Ref<GameObject>& g, bool shown) {
+    if (g) g->SetActive(shown);
+}
+
+void SetText(GameObject* root, const char* name, const std::string& text) {
+    if (GameObject* g = root ? root->FindDeep(name) : nullptr)
+        if (auto* t = g->GetComponent<engine::Text>()) t->text = text;
+}
+
+void DebugScreen::Update() {
+    if (++frames != 3) return;
+    UI* ui = UI::Instance();
+    if (!ui) return;
+    GameObject* root = ui->gameObject();
+    auto playScreen = [&] {
+        if (MainCamera* cam = MainCamera::Instance()) cam->titleBlend = 0.0f;
+        Show(ui->mainScence, false);
+        Show(ui->InfoBox, true);
+        SetText(root, "scoreText", "128");
+        SetText(root, "best", LanguageLocalizationManager::Text("BEST_SCORE") + " 300");
+        if (engine::Image* bar = g_built.progression.get()) bar->SetFillAmount(0.45f);
+    };
+    if (screen == "play") {
+        playScreen();
+        ui->stageText->SetActive(true);
+        if (auto* spawner = root->FindDeep("AddScore")->GetComponent<NewAddCoreText>()) spawner->AddText(12);
+    } else if (screen == "death") {
+        playScreen();
+        Show(ui->InfoBox, false);
+        GameObject* menu = g_built.restartMenu.get();
+        menu->SetActive(true);
+        SetText(root, "nowScore", "350");
+        SetText(root, "bestScore", "300");
+        SetText(root, "newRecord", LanguageLocalizationManager::Text("NEW_RECORD") + "\n350");
+        root->FindDeep("newRecord")->SetActive(true);
+        g_built.restartBTN->gameObject()->SetActive(true);
+        ui->ShowRevive(0.0f);
+    } else if (screen == "complete") {
+        playScreen();
+        Show(ui->InfoBox, false);
+        g_built.finishMenu->SetActive(true);
+        SetText(root, "finishLevelText", "Level " + std::to_string(UI::LevelNumber()) + " passed");
+        SetText(root, "finishTimeText", LanguageLocalizationManager::Text("USETIME", "52"));
+        SetText(root, "finishSpiritText", "+2");
+        SetText(root, "finishSkinText", LanguageLocalizationManager::Text("LEFTBYLEVEL", "3"));
+        if (engine::Image* fill = g_built.finishSkinBarProcess.get()) fill->SetFillAmount(5.0f / 8.0f);
+    } else if (screen == "message") {
+        ui->MessageBoxYes_No(LanguageLocalizationManager::Text("GETSKIN"), "", {}, {}, 2);
+    } else if (screen == "settings") {
+        ui->OpenNewSettingBox();
+    } else if (screen == "hell") {
+        Base::currentLevel = std::max(Base::currentLevel, 19);
+        ui->showHellModeBox();
+    } else if (screen == "ads") {
+        ui->OpenNOADBox(5, nullptr);
+        ui->OpenADBox();
+    }
+}
+
+}  // namespace
+
+// ---- entry points -------------------------------------------------------------------------------
+
+void BuildScreens() {
+    g_built = Built{};
+    BuildCamera();
+    BuildAds();
+
+    GameObject* root = GameObject::Create("UI");
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->referenceResolution = {kCanvasWidth, kCanvasHeight};
+    canvas->matchWidthOrHeight = 0.0f;
+    auto* ui = root->AddComponent<UI>();
+    g_built.ui = ui;
+    auto* click = root->AddComponent<engine::AudioSource>(engine::AudioClip::Load("click"));
+    ui->click = click;
+    for (int i = 0; i <= 12; ++i) ui->icons.push_back(Icon(i == 0 ? "question" : "skin_" + std::to_string(i - 1)));
+
+    GameObject* play = ui::Object("gameScence", root, Place::Fill());
+    ui->gameScence = play;
+    BuildInfoBox(*ui, play);
+    BuildPlayOverlays(*ui, play);
+    BuildDeathScreen(*ui, play);
+    BuildLevelComplete(play);
+
+    engine::GameObject* camera = engine::Find("Main Camera");
+    BuildMenu(*ui, root, camera->GetComponent<engine::Animation>());
+
+    GameObject* second = ui::Object("secondFuncBox", root, Place::Fill());
+    ui->secondFuncBox = second;
+    BuildSettingBox(*ui, root);
+    BuildHellModeBox(*ui, root);
+    BuildAdBox(*ui, root);
+    BuildMessageBox(*ui, root);
+
+    for (const std::string& arg : engine::App::Get().options().extra)
+        if (arg.rfind("screen=", 0) == 0) root->AddComponent<DebugScreen>()->screen = arg.substr(7);
+}
+
+void WireScreens() {
+    UI* ui = g_built.ui.get();
+    if (!ui) return;
+    GameObject* ball = engine::FindWithTag("mc");
+    mc* controller = ball ? ball->GetComponent<mc>() : nullptr;
+    ui->_mc = controller;
+    if (MainCamera* cam = MainCamera::Instance()) cam->mc = ball;
+    if (!controller) return;
+    controller->progression = g_built.progression;
+    controller->restartMenu = g_built.restartMenu;
+    if (engine::Button* b = g_built.restartBTN.get()) controller->restartBTN = b->gameObject();
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#include "screens/M_7dayShowCheck.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/storage/settings.h"
+#include "tower/Base.h"
+
+namespace game {
+
+namespace Settings = engine::Settings;
+
+void M_7dayShowCheck::Start() { CountLoginDay(); }
+
+bool M_7dayShowCheck::CountLoginDay() {
+    Base::rewardsTimes = Settings::GetInt("rewardsTimes", 0);
+    Base::lastrewards = Settings::GetString("lastrewards", "");
+    Base::rewardsGot = Settings::GetInt("rewardsGot", 0);
+
+    std::vector<std::string> parts;
+    for (size_t start = 0;;) {
+        const size_t hash = Base::lastrewards.find('#', start);
+        parts.push_back(Base::lastrewards.substr(start, hash == std::string::npos ? std::string::npos : hash - start));
+        if (hash == std::string::npos) break;
+        start = hash + 1;
+    }
+    const engine::DateTime now = engine::Clock::Now();
+    // Calendar dates only: a new day starts at local midnight, however long the player was away.
+    if (parts.size() >= 5 && parts[0] == std::to_string(now.year()) && parts[1] == std::to_string(now.month()) &&
+        parts[2] == std::to_string(now.day()))
+        return false;
+
+    Settings::SetInt("FailCount", 0);
+    Settings::SetInt("ReviveCount", 0);
+    Base::rewardsTimes += 1;
+    Settings::SetInt("rewardsTimes", Base::rewardsTimes);
+    Base::lastrewards = ProfileText::TimeStamp(now);
+    Settings::SetString("lastrewards", Base::lastrewards);
+    Base::rewardsGot = 1;
+    Settings::SetInt("rewardsGot", 1);
+    Base::AddUserSprite(kDailySpirit, false);
+    if (Base::rewardsTimes == 1) Base::AddRiviveMoney(kFirstDayReviveMoney);
+    return true;
+}
+
+}  // namespace game

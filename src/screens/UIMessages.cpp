@@ -1,0 +1,125 @@
+// The screen controller's single modal message (plain or yes/no), the hell-mode entry box and the ad
+// waiting box.
+#include "infra/Debug.h"
+#include "infra/LanguageLocalizationManager.h"
+#include "platform/core/world.h"
+#include "platform/storage/settings.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "screens/UI.h"
+#include "tower/Base.h"
+
+namespace game {
+
+namespace {
+
+// The yes/no buttons: one listener that runs the answer's callback, and the caption in the first child.
+void DressAnswer(engine::GameObject* answer, const UI_Callback::Click& callback, const std::string& caption) {
+    if (!answer) return;
+    if (auto* button = answer->GetComponent<engine::Button>()) {
+        button->onClick.RemoveAllListeners();
+        UI_Callback::Click call = callback;
+        button->onClick.AddListener([call] {
+            if (call) call.Invoke();
+        });
+    }
+    answer->SetActive(true);
+    if (engine::GameObject* first = answer->GetChild(0))
+        if (auto* t = first->GetComponent<engine::Text>()) t->text = caption;
+}
+
+}  // namespace
+
+void UI::MessageBox(const std::string& text, const std::string& title, UI_Callback::Click callback) {
+    if (Visible(messagebox)) return;
+    messageboxType = 0;
+    ShowObject(messageICON, false);
+    ShowObject(messageBG, true);
+    ShowObject(messageYes, false);
+    ShowObject(messageNo, false);
+    ShowObject(messageClose, true);
+    SetText(messageText, text);
+    if (!title.empty()) {
+        SetText(messageTitle, title);
+        ShowObject(messageTitle, true);
+    }
+    ShowObject(messagebox, true);
+    if (callback) _callback = std::move(callback);
+}
+
+void UI::MessageBoxYes_No(const std::string& text, const std::string& title, UI_Callback::Click yesCallback,
+                          UI_Callback::Click noCallback, int iconid) {
+    if (Visible(messagebox)) return;
+    messageboxType = 1;
+    ShowObject(messageBG, false);
+    ShowObject(messageClose, false);
+    SetText(messageText, text);
+    ShowObject(messageICON, iconid >= 0);
+    if (iconid >= 0) {
+        if (iconid > int(icons.size()) - 1) iconid = 0;
+        if (engine::GameObject* icon = messageICON.get())
+            if (auto* image = icon->GetComponent<engine::Image>(); image && size_t(iconid) < icons.size())
+                image->sprite = icons[size_t(iconid)];
+    }
+    DressAnswer(messageYes.get(), yesCallback, LanguageLocalizationManager::Text("Yes"));
+    DressAnswer(messageNo.get(), noCallback, LanguageLocalizationManager::Text("No"));
+    if (!title.empty()) {
+        SetText(messageTitle, title);
+        ShowObject(messageTitle, true);
+    }
+    ShowObject(messagebox, true);
+}
+
+void UI::CloseMessageBox(int ctype) {
+    if (ctype == 1 && messageboxType == 1) return;
+    ShowObject(messageTitle, false);
+    ShowObject(messagebox, false);
+    if (!_callback) return;
+    // Cleared before it runs: a callback that opens the next message keeps that one's callback.
+    UI_Callback::Click callback = std::move(_callback);
+    _callback.Clear();
+    callback.Invoke();
+}
+
+// ---- hell-mode entry ----------------------------------------------------------------------------
+
+void UI::showHellModeBox() {
+    UI* ui = UI::Instance();
+    if (!ui) ui = this;
+    if (Base::currentLevel + 1 < 20) {
+        ui->MessageBox(LanguageLocalizationManager::Text("HELLSTAGELIMIT"), "", UI_Callback::Click());
+        return;
+    }
+    Base::currentTickets = engine::Settings::GetInt("currentTickets", 3);
+    if (engine::Text* t = hellTickets.get()) t->text = "x" + std::to_string(Base::currentTickets);
+    ShowObject(hellModeBox, true);
+}
+
+void UI::seeADGetTickets() {
+    UI* ui = UI::Instance();
+    (ui ? ui : this)->OpenNOADBox(5, nullptr);
+}
+
+// ---- ad waiting box -----------------------------------------------------------------------------
+
+void UI::OpenNOADBox(int type, engine::Object* param) {
+    ADTYPE = type;
+    ADPARAM = param;
+    ADRESULT = 0;
+    Debug::Log("ad request of kind " + std::to_string(type) + (Base::isNoAds ? " (NOADS)" : ""));
+    if (engine::Text* t = adLoadText_.get()) t->text = LanguageLocalizationManager::Text("LOADING_ADS");
+    if (engine::Image* circle = adCircle_.get()) circle->SetFillAmount(1.0f);
+    if (type == 0 && Base::isNoAds) {
+        ADRESULT = 0;
+        CloseADBox();
+    }
+}
+
+void UI::CloseNOADBox() {
+    ADTYPE = 0;
+    ADRESULT = 0;
+    ShowObject(ADBox, false);
+}
+
+}  // namespace game
