@@ -49,9 +49,10 @@ void BuildLab() {
     engine::GameObject* cam = engine::GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
     auto* camera = cam->AddComponent<engine::Camera>();
-    camera->fieldOfView = 60.0f;
-    cam->transform().SetPosition({0.0f, 16.0f - g_drop, -27.0f});
-    cam->transform().SetEulerAngles({28.0f, 0.0f, 0.0f});
+    // The game's view: 12 above the resting ball, 50 out, looking down by 22 degrees.
+    camera->fieldOfView = 50.0f;
+    cam->transform().SetPosition({0.0f, 14.0f - g_drop, -50.0f});
+    cam->transform().SetEulerAngles({22.0f, 0.0f, 0.0f});
     engine::GameObject* sun = engine::GameObject::Create("Directional Light");
     sun->AddComponent<engine::Light>();
     sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});

@@ -20,6 +20,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/storage/resources.h"
+#include "run/mc.h"
 #include "screens/ChangeThemes.h"
 #include "screens/ChangeThemesBackdrop.h"
 #include "screens/colorManager.h"
@@ -230,7 +231,7 @@ struct Scheme {
 // Each scheme keeps its ball clear of its own platforms and its hazards clear of both; scheme 9 is
 // the challenge levels' (steel and fire), scheme 5 the digging levels' (gold and earth).
 constexpr Scheme kSchemes[colorManager::kPaletteSize] = {
-    {{1.00f, 0.27f, 0.40f}, {1.00f, 0.78f, 0.84f}, {1.00f, 0.60f, 0.18f}, {1.00f, 0.93f, 0.82f}, {0.36f, 0.05f, 0.14f}, {1.00f, 0.58f, 0.30f}},
+    {{1.00f, 0.20f, 0.50f}, {1.00f, 0.78f, 0.88f}, {1.00f, 0.60f, 0.18f}, {1.00f, 0.93f, 0.82f}, {0.36f, 0.05f, 0.14f}, {1.00f, 0.58f, 0.30f}},
     {{1.00f, 0.86f, 0.16f}, {1.00f, 0.97f, 0.70f}, {0.12f, 0.72f, 0.70f}, {0.92f, 0.98f, 0.97f}, {0.95f, 0.24f, 0.20f}, {0.30f, 0.90f, 0.85f}},
     {{0.22f, 0.90f, 1.00f}, {0.80f, 0.97f, 1.00f}, {0.58f, 0.33f, 0.95f}, {0.93f, 0.90f, 1.00f}, {0.14f, 0.05f, 0.20f}, {0.70f, 0.42f, 1.00f}},
     {{1.00f, 0.46f, 0.10f}, {1.00f, 0.84f, 0.62f}, {0.50f, 0.82f, 0.20f}, {1.00f, 1.00f, 0.86f}, {0.86f, 0.10f, 0.36f}, {0.60f, 1.00f, 0.32f}},
@@ -239,7 +240,7 @@ constexpr Scheme kSchemes[colorManager::kPaletteSize] = {
     {{0.56f, 1.00f, 0.30f}, {0.88f, 1.00f, 0.78f}, {1.00f, 0.42f, 0.62f}, {1.00f, 0.95f, 0.97f}, {0.30f, 0.05f, 0.30f}, {1.00f, 0.50f, 0.70f}},
     {{0.70f, 0.36f, 1.00f}, {0.90f, 0.80f, 1.00f}, {0.30f, 0.88f, 0.58f}, {0.96f, 1.00f, 0.97f}, {0.90f, 0.15f, 0.20f}, {0.40f, 1.00f, 0.70f}},
     {{1.00f, 0.80f, 0.20f}, {1.00f, 0.95f, 0.70f}, {1.00f, 0.38f, 0.32f}, {1.00f, 0.90f, 0.80f}, {0.10f, 0.12f, 0.30f}, {1.00f, 0.50f, 0.45f}},
-    {{1.00f, 0.98f, 0.90f}, {1.00f, 0.85f, 0.55f}, {0.34f, 0.33f, 0.40f}, {0.18f, 0.16f, 0.20f}, {1.00f, 0.18f, 0.08f}, {1.00f, 0.22f, 0.10f}},
+    {{1.00f, 0.98f, 0.90f}, {1.00f, 0.85f, 0.55f}, {0.38f, 0.36f, 0.43f}, {0.46f, 0.12f, 0.11f}, {1.00f, 0.18f, 0.08f}, {1.00f, 0.22f, 0.10f}},
 };
 
 constexpr float kGlowAlpha = 0.38f;
@@ -336,12 +337,13 @@ public:
     void Cloud(vec2 c, float size, vec4 color, uint32_t seed) {
         Hash h(seed);
         FlatMesh m;
-        for (int i = 0; i < 6; ++i) {
-            float r = size * h.Range(0.35f, 0.6f);
-            vec2 at = c + vec2(size * h.Range(-0.9f, 0.9f), size * h.Range(-0.05f, 0.3f) * (1.0f - std::fabs(float(i) - 2.5f) / 3.0f));
+        // Big puffs in the middle, smaller ones towards the ends, all resting on one flat-ish base.
+        for (int i = 0; i < 7; ++i) {
+            float x = (float(i) / 6.0f) * 2.0f - 1.0f;
+            float r = size * (0.62f - 0.3f * std::fabs(x)) * h.Range(0.85f, 1.15f);
+            vec2 at = c + vec2(size * 1.15f * x, r * 0.55f + size * h.Range(-0.04f, 0.04f));
             m.Quad(at - vec2(r), at + vec2(r));
         }
-        m.Quad(c + vec2(-size * 1.1f, -size * 0.18f), c + vec2(size * 1.1f, size * 0.05f), {0.5f, 0.5f}, {0.5f, 0.5f});
         Layer("cloud", m.Make("cloud"), color, SharedTextures().disc);
     }
 
@@ -479,14 +481,14 @@ struct Drift {
 
 GameObject* Effect(const std::string& name, GameObject* parent, const Drift& d) {
     GameObject* g = GameObject::Create(name, parent);
-    g->transform().SetLocalPosition({0.0f, -6.0f, 40.0f});
+    g->transform().SetLocalPosition({0.0f, -8.0f, 44.0f});
     auto* ps = g->AddComponent<engine::ParticleSystem>();
     ps->shape = engine::ParticleSystem::Shape::Box;
-    ps->boxSize = {70.0f, 110.0f, 46.0f};
+    ps->boxSize = {44.0f, 64.0f, 40.0f};
     ps->simulationSpace = engine::ParticleSystem::SimulationSpace::World;
-    ps->rateOverTime = d.rate;
+    ps->rateOverTime = d.rate * 1.5f;
     ps->startLifetime = d.life;
-    ps->startSize = d.size;
+    ps->startSize = engine::MinMax(d.size.min * 1.8f, d.size.max * 1.8f);
     ps->startSpeed = d.speed;
     ps->startColorMin = d.color0;
     ps->startColorMax = d.color1;
@@ -499,8 +501,7 @@ GameObject* Effect(const std::string& name, GameObject* parent, const Drift& d) 
         ps->material = Material::Create(name + "/particles", Material::Shading::Unlit, Material::Blend::Additive);
         ps->material->SetMainTexture(SharedTextures().softDot);
     }
-    // Start with the air already full, as if the effect had been running.
-    ps->Simulate(0.0f);
+    g->AddComponent<ThemeEffectWarmup>()->seconds = std::min(6.0f, d.life.max);
     return g;
 }
 
@@ -545,13 +546,13 @@ ThemeLook LookOf(int index) {
             break;
         case 1:  // ice glass: clear aqua glass under a cold bright sky, snow
             t.type = Boli;
-            t.panzi = Glass("ice glass", {0.55f, 0.88f, 1.0f, 0.55f}, {0.05f, 0.12f, 0.15f});
+            t.panzi = Glass("ice glass", {0.30f, 0.78f, 1.0f, 0.62f}, {0.02f, 0.10f, 0.16f});
             t.diePanzi = Glass("ruby glass", {0.92f, 0.12f, 0.28f, 0.88f}, {0.12f, 0.0f, 0.03f});
-            t.clinder = Glass("frost glass", {0.9f, 0.97f, 1.0f, 0.62f});
+            t.clinder = Glass("frost glass", {0.75f, 0.92f, 1.0f, 0.5f});
             t.xPanzi = Glass("ice glass light", {0.8f, 0.95f, 1.0f, 0.6f});
             t.themeLight = {0.62f, 0.68f, 0.75f, 1};
             t.background = [](Painter& p) {
-                p.Sky({{0.0f, {0.86f, 0.96f, 1.0f}}, {0.45f, {0.56f, 0.82f, 0.96f}}, {1.0f, {0.26f, 0.52f, 0.86f}}});
+                p.Sky({{0.0f, {0.80f, 0.93f, 1.0f}}, {0.45f, {0.45f, 0.74f, 0.95f}}, {1.0f, {0.16f, 0.40f, 0.78f}}});
                 p.Glow({-0.3f, 0.72f}, 0.6f, {1, 1, 1, 0.5f});
                 p.PaletteGlow();
                 p.Ridge(-0.42f, 0.26f, 4.0f, 0.85f, {0.74f, 0.85f, 0.96f, 1}, 4, 0.0003f);
@@ -564,7 +565,7 @@ ThemeLook LookOf(int index) {
             break;
         case 2:  // rose glass: pink glass at sunset, petals
             t.type = Boli;
-            t.panzi = Glass("rose glass", {1.0f, 0.55f, 0.75f, 0.55f}, {0.12f, 0.03f, 0.06f});
+            t.panzi = Glass("rose glass", {1.0f, 0.38f, 0.66f, 0.62f}, {0.12f, 0.02f, 0.06f});
             t.diePanzi = Glass("plum glass", {0.38f, 0.05f, 0.42f, 0.9f});
             t.clinder = Glass("pearl glass", {1.0f, 0.9f, 0.95f, 0.62f});
             t.xPanzi = Glass("rose glass light", {1.0f, 0.8f, 0.88f, 0.6f});
@@ -586,7 +587,7 @@ ThemeLook LookOf(int index) {
             break;
         case 3:  // aurora glass: emerald glass in the polar night
             t.type = Boli;
-            t.panzi = Glass("emerald glass", {0.3f, 0.95f, 0.62f, 0.5f}, {0.03f, 0.12f, 0.07f});
+            t.panzi = Glass("emerald glass", {0.15f, 0.9f, 0.5f, 0.6f}, {0.02f, 0.12f, 0.06f});
             t.diePanzi = Glass("fire glass", {1.0f, 0.32f, 0.12f, 0.9f}, {0.2f, 0.05f, 0.0f});
             t.clinder = Glass("mint glass", {0.75f, 1.0f, 0.9f, 0.58f});
             t.xPanzi = Glass("emerald glass light", {0.6f, 1.0f, 0.8f, 0.6f});
@@ -607,7 +608,7 @@ ThemeLook LookOf(int index) {
             break;
         case 4:  // amber glass: honey glass in the golden hour, fireflies
             t.type = Boli;
-            t.panzi = Glass("amber glass", {1.0f, 0.72f, 0.22f, 0.55f}, {0.15f, 0.08f, 0.0f});
+            t.panzi = Glass("amber glass", {1.0f, 0.62f, 0.1f, 0.62f}, {0.15f, 0.07f, 0.0f});
             t.diePanzi = Glass("wine glass", {0.45f, 0.0f, 0.12f, 0.9f});
             t.clinder = Glass("warm glass", {1.0f, 0.95f, 0.8f, 0.6f});
             t.xPanzi = Glass("amber glass light", {1.0f, 0.86f, 0.5f, 0.6f});
@@ -746,7 +747,7 @@ ThemeLook LookOf(int index) {
             t.xPanzi = Stone("grey marble", {0.82f, 0.84f, 0.9f}, tex.marble, 0.5f, 0.6f);
             t.themeLight = {0.66f, 0.66f, 0.70f, 1};
             t.background = [](Painter& p) {
-                p.Sky({{0.0f, {0.96f, 0.98f, 1.0f}}, {0.5f, {0.66f, 0.84f, 1.0f}}, {1.0f, {0.40f, 0.66f, 0.98f}}});
+                p.Sky({{0.0f, {0.80f, 0.90f, 1.0f}}, {0.5f, {0.50f, 0.72f, 0.98f}}, {1.0f, {0.24f, 0.50f, 0.92f}}});
                 p.PaletteGlow();
                 p.Cloud({-0.34f, 0.70f}, 0.15f, {1, 1, 1, 0.95f}, 33);
                 p.Cloud({0.40f, 0.42f}, 0.12f, {1, 1, 1, 0.9f}, 34);
@@ -794,17 +795,17 @@ ThemeLook LookOf(int index) {
             };
             break;
         case 14:  // glacier: ice-blue stone among icebergs, diamond dust
-            t.panzi = Stone("glacier ice", {0.78f, 0.90f, 0.97f}, tex.granite, 0.8f, 0.85f);
+            t.panzi = Stone("glacier ice", {0.72f, 0.88f, 0.98f}, tex.granite, 0.8f, 0.85f);
             t.diePanzi = Plain("glacier hazard", {0.88f, 0.14f, 0.30f}, 0.6f, 0.7f);
             t.clinder = Plain("snow", {0.96f, 0.98f, 1.0f}, 0.4f, 0.4f);
             t.xPanzi = Stone("blue ice", {0.6f, 0.84f, 1.0f}, tex.granite, 0.8f, 0.85f);
             t.themeLight = {0.62f, 0.68f, 0.76f, 1};
             t.background = [](Painter& p) {
-                p.Sky({{0.0f, {0.88f, 0.97f, 1.0f}}, {0.55f, {0.68f, 0.88f, 0.98f}}, {1.0f, {0.46f, 0.74f, 0.95f}}});
+                p.Sky({{0.0f, {0.56f, 0.82f, 0.94f}}, {0.5f, {0.28f, 0.56f, 0.80f}}, {1.0f, {0.10f, 0.28f, 0.56f}}});
                 p.PaletteGlow();
                 p.Ridge(-0.5f, 0.22f, 5.0f, 1.0f, {0.80f, 0.92f, 0.98f, 1}, 43, 0.0003f);
                 p.Ridge(-0.64f, 0.16f, 4.0f, 1.0f, {0.62f, 0.82f, 0.94f, 1}, 44, 0.0005f);
-                p.Ridge(-0.8f, 0.02f, 8.0f, 0.0f, {0.30f, 0.56f, 0.76f, 1}, 45, 0.0007f);
+                p.Ridge(-0.8f, 0.02f, 8.0f, 0.0f, {0.12f, 0.32f, 0.50f, 1}, 45, 0.0007f);
             };
             t.effect = [](GameObject* root) {
                 Effect("diamond dust", root, {.rate = 16, .size = {0.06f, 0.16f}, .color0 = {0.8f, 0.95f, 1, 1},
@@ -948,6 +949,7 @@ void WireThemes() {
     auto* colors = scheme ? scheme->GetComponent<colorManager>() : nullptr;
     if (!colors) return;
     if (GameObject* spot = engine::Find("spot")) colors->spot = spot->GetComponent<engine::SpriteRenderer>();
+    if (mc* ball = mc::Instance()) ball->colorSchemen = colors;
 }
 
 }  // namespace game

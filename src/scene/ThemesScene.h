@@ -46,7 +46,8 @@ void RegisterThemeTemplates();
 // "colorScheme" with ChangeThemes and colorManager, the background and effect parents. Call it
 // before the tower is built, so that the theme is chosen before the tower starts.
 void BuildThemes();
-// The ball controller's colour manager and the spot under the ball.
+// Gives the ball controller its colour manager (mc.colorSchemen) and the colour manager the spot
+// under the ball (the sprite object named "spot").
 void WireThemes();
 
 }  // namespace game

@@ -61,11 +61,11 @@ void ChangeThemes::change(int gameType, int index) {
         HideChildren(parent);
         if (theme->m_BackGround) ShowCopy(*theme->m_BackGround, parent);
     }
-    if (theme->m_Effect) {
-        if (engine::GameObject* parent = m_EffectParent.get()) {
-            HideChildren(parent);
-            ShowCopy(*theme->m_Effect, parent);
-        }
+    // The effect of the theme before goes out even when this theme has none of its own: a hell
+    // stage picked from the menu must not keep the menu level's snow.
+    if (engine::GameObject* parent = m_EffectParent.get()) {
+        HideChildren(parent);
+        if (theme->m_Effect) ShowCopy(*theme->m_Effect, parent);
     }
     m_chooseThemeInstance = theme;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 
 namespace game {
 
@@ -37,6 +38,15 @@ void ThemeParallax::LateUpdate() {
     glm::vec3 p = transform().localPosition();
     p.y = baseY_ + std::min(maxShift, (topY_ - y) * factor);
     transform().SetLocalPosition(p);
+}
+
+void ThemeEffectWarmup::LateUpdate() {
+    if (done_) return;
+    done_ = true;
+    for (engine::ParticleSystem* ps : gameObject()->GetComponentsInChildren<engine::ParticleSystem>()) {
+        ps->Play(false);
+        for (float t = 0.0f; t < seconds; t += 0.1f) ps->Simulate(0.1f);
+    }
 }
 
 }  // namespace game

@@ -43,4 +43,16 @@ private:
     float baseY_ = 0.0f;
 };
 
+// Runs a theme effect ahead by `seconds` in its first LateUpdate, so the air is already full of snow
+// or embers when the level appears rather than filling up while the player looks.
+class ThemeEffectWarmup : public engine::Component {
+    ENGINE_COMPONENT(ThemeEffectWarmup)
+    float seconds = 4.0f;
+
+    void LateUpdate() override;
+
+private:
+    bool done_ = false;
+};
+
 }  // namespace game
