@@ -1,0 +1,215 @@
+#include "bot/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/app/app.h"
+#include "platform/core/world.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "run/mc.h"
+#include "tower/Base.h"
+
+namespace bot {
+namespace {
+
+float Wrap180(float a) {
+    a = std::fmod(a + 180.0f, 360.0f);
+    if (a < 0) a += 360.0f;
+    return a - 180.0f;
+}
+float Wrap360(float a) {
+    a = std::fmod(a, 360.0f);
+    return a < 0 ? a + 360.0f : a;
+}
+float WorldAngle(const glm::vec3& p) { return glm::degrees(std::atan2(p.z, p.x)); }
+
+// Which kind covers angle a (degrees), or -1 for a gap.
+int KindAt(const std::vector<Arc>& arcs, float a) {
+    int kind = -1;
+    for (const Arc& arc : arcs) {
+        float span = Wrap360(arc.end - arc.start);
+        if (Wrap360(a - arc.start) <= span) kind = std::max(kind, int(arc.kind));
+    }
+    return kind;
+}
+
+// The controls the bot presses when they are on screen, most urgent first.
+const char* const kControls[] = {"messageYes", "messageClose", "restartBTN", "continueBTN", "tapToStart"};
+
+}  // namespace
+
+std::vector<Arc> PlatformArcs(const engine::GameObject& platform) {
+    std::vector<Arc> arcs;
+    for (const auto& child : platform.children()) {
+        if (!child->activeInHierarchy()) continue;
+        auto* filter = child->GetComponent<engine::MeshFilter>();
+        if (!filter || !filter->sharedMesh()) continue;
+        if (child->tag != "Untagged" && child->tag != "Fail") continue;
+        const glm::mat4 m = child->transform().localToWorldMatrix();
+        std::vector<float> angles;
+        for (const glm::vec3& v : filter->sharedMesh()->vertices()) {
+            glm::vec3 w = glm::vec3(m * glm::vec4(v, 1.0f));
+            glm::vec3 local = w - platform.transform().position();
+            if (local.x * local.x + local.z * local.z < 1.0f) continue;  // the pole side of the segment
+            angles.push_back(Wrap360(WorldAngle(local)));
+        }
+        if (angles.empty()) continue;
+        std::sort(angles.begin(), angles.end());
+        // The covered arc is the circle less its widest empty stretch between vertices.
+        float widest = 360.0f - angles.back() + angles.front();
+        size_t after = 0;
+        for (size_t i = 1; i < angles.size(); ++i)
+            if (angles[i] - angles[i - 1] > widest) {
+                widest = angles[i] - angles[i - 1];
+                after = i;
+            }
+        Arc arc;
+        arc.start = angles[after];
+        arc.end = angles[after == 0 ? angles.size() - 1 : after - 1];
+        arc.kind = child->tag == "Fail" ? Arc::Hazard : Arc::Safe;
+        arcs.push_back(arc);
+    }
+    return arcs;
+}
+
+float TurnToTarget(const std::vector<Arc>& arcs, float ballAngle, bool aimAtHazard) {
+    // Sample the circle every two degrees relative to the ball: what would come under the ball after
+    // turning the tower by t.
+    constexpr int kSteps = 180;
+    int kind[kSteps];
+    for (int i = 0; i < kSteps; ++i) kind[i] = KindAt(arcs, ballAngle - float(i) * 2.0f);
+    const int want = aimAtHazard ? int(Arc::Hazard) : -1;
+    // Runs of the wanted kind; aim at the middle of each and keep the one reached with least turning,
+    // counting a turn that drags a hazard under the ball as much longer.
+    float best = 0.0f, bestCost = 1e9f;
+    for (int i = 0; i < kSteps; ++i) {
+        if (kind[i] != want || kind[(i + kSteps - 1) % kSteps] == want) continue;
+        int len = 0;
+        while (len < kSteps && kind[(i + len) % kSteps] == want) ++len;
+        if (!aimAtHazard && len < 8) continue;  // narrower than 16 degrees: the ball may clip an edge
+        float middle = float(i) * 2.0f + float(len - 1);  // degrees of turn, counter-clockwise
+        for (float turn : {Wrap180(middle), Wrap180(middle) > 0 ? Wrap180(middle) - 360.0f : Wrap180(middle) + 360.0f}) {
+            int hazards = 0;
+            int steps = int(std::fabs(turn) / 2.0f);
+            for (int s = 1; s < steps; ++s) {
+                int idx = ((turn > 0 ? s : -s) % kSteps + kSteps) % kSteps;
+                if (kind[idx] == int(Arc::Hazard)) ++hazards;
+            }
+            float cost = std::fabs(turn) + (aimAtHazard ? 0.0f : 60.0f * float(hazards)) - float(len) * 0.5f;
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = turn;
+            }
+        }
+    }
+    return best;
+}
+
+Bot::Bot(Mode mode) : mode_(mode) {
+    engine::App::Get().inputFilter = [this](engine::Input::FrameState& state) { Decide(state); };
+}
+
+Bot::~Bot() { engine::App::Get().inputFilter = nullptr; }
+
+void Bot::Tap(engine::Input::FrameState& state, glm::vec2 at, const std::string& what) {
+    down_ = true;
+    at_ = at;
+    tapFrames_ = 2;
+    ++taps;
+    lastAction = "tap " + what;
+}
+
+void Bot::Decide(engine::Input::FrameState& state) {
+    state.pointerDown = down_;
+    state.pointer = at_;
+    if (tapFrames_ > 0) {
+        // A tap: pressed for one frame, then released at the same place.
+        if (--tapFrames_ == 0) down_ = false;
+        state.pointerDown = down_;
+        if (!down_) cooldown_ = 20;
+        return;
+    }
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return;
+    }
+    if (TapControls(state)) return;
+    if (mode_ == Mode::Idle) {
+        down_ = false;
+        state.pointerDown = false;
+        return;
+    }
+    Steer(state);
+}
+
+bool Bot::TapControls(engine::Input::FrameState& state) {
+    for (const char* name : kControls) {
+        engine::GameObject* g = engine::Find(name);
+        if (!g) continue;
+        auto* button = g->GetComponent<engine::Button>();
+        auto* rect = g->GetComponent<engine::RectTransform>();
+        if (!button || !rect || !button->IsInteractable()) continue;
+        if (down_) {  // let go of a drag first, without moving
+            down_ = false;
+            state.pointerDown = false;
+            return true;
+        }
+        engine::Rect r = rect->screenRect();
+        Tap(state, {r.x + r.width * 0.5f, r.y + r.height * 0.5f}, name);
+        state.pointerDown = down_;
+        state.pointer = at_;
+        return true;
+    }
+    return false;
+}
+
+void Bot::Steer(engine::Input::FrameState& state) {
+    game::Base* base = game::Base::Instance();
+    game::mc* ball = game::mc::Instance();
+    if (!base || !ball || game::mc::stat != game::PLAYING || !ball->isActive) {
+        down_ = false;
+        state.pointerDown = false;
+        return;
+    }
+    const int next = ball->currentPlayformId;
+    if (next < 0 || next >= int(base->platforms.size()) || !base->platforms[next]) return;
+    const std::vector<Arc> arcs = PlatformArcs(*base->platforms[next]);
+    const glm::vec3 ballPos = ball->transform().position();
+    const float ballAngle = WorldAngle(ballPos - base->transform().position());
+    const float turn = TurnToTarget(arcs, ballAngle, mode_ == Mode::Die);
+
+    // Turning the tower by +yaw moves its points clockwise seen from above (world angle − yaw), and a
+    // drag of dx pixels turns it by −dx / width × rotateSpeed.
+    const float width = float(engine::Screen::width());
+    const float yaw = -turn;
+    float dx = -yaw * width / std::max(1.0f, base->rotateSpeed);
+    const float limit = std::max(1.0f, base->maxRotSpeed * 0.9f);
+    dx = std::clamp(dx, -limit, limit);
+    if (std::fabs(turn) < 3.0f) dx = 0.0f;
+
+    if (!down_) {
+        // Press in the middle of the lower screen; the drag starts next frame.
+        down_ = true;
+        at_ = {width * 0.5f, float(engine::Screen::height()) * 0.3f};
+        state.pointerDown = true;
+        state.pointer = at_;
+        lastAction = "press";
+        return;
+    }
+    if (at_.x + dx < width * 0.05f || at_.x + dx > width * 0.95f) {
+        // Out of room: let go where the pointer is (no fling) and press again in the middle.
+        down_ = false;
+        state.pointerDown = false;
+        return;
+    }
+    at_.x += dx;
+    state.pointerDown = true;
+    state.pointer = at_;
+    if (dx != 0.0f) ++drags;
+    lastAction = "drag";
+}
+
+}  // namespace bot
