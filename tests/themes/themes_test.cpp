@@ -15,6 +15,7 @@
 #include "infra/Debug.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -25,6 +26,7 @@
 #include "scene/GameSetup.h"
 #include "scene/ThemesScene.h"
 #include "screens/ChangeThemes.h"
+#include "screens/ChangeThemesBackdrop.h"
 #include "screens/colorManager.h"
 #include "tower/Base.h"
 
@@ -360,6 +362,53 @@ TEST(ThemesScene, TheGameSceneDressesTheFirstPlatform) {
         }
         EXPECT_GT(checked, 0);
     }
+    engine::World::Get().Reset();
+}
+
+// The background sits in front of the camera and its view units fill the picture from edge to edge;
+// a parallax layer rises with the camera's descent, up to its limit.
+TEST(ThemesBackdrop, FillsThePictureAndRisesWhileTheCameraFalls) {
+    engine::World::Get().Reset();
+    engine::Time::Reset();
+    engine::Screen::SetSize(540, 960);
+    engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+    eye->tag = "MainCamera";
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->fieldOfView = 50.0f;
+    eye->transform().SetEulerAngles({22.0f, 0.0f, 0.0f});
+    engine::GameObject* backdrop = engine::GameObject::Create("background");
+    backdrop->AddComponent<ThemeBackdrop>();
+    engine::GameObject* layer = engine::GameObject::Create("hills", backdrop);
+    layer->transform().SetLocalPosition({0.0f, -0.5f, 0.0f});
+    auto* parallax = layer->AddComponent<ThemeParallax>();
+    parallax->factor = 0.001f;
+    parallax->maxShift = 0.05f;
+    float now = 0.0f;
+    auto frame = [&] {
+        now += 1.0f / 60.0f;
+        engine::Time::BeginFrame(1.0f / 60.0f, now);
+        engine::World::Get().Frame();
+    };
+
+    for (float y : {14.0f, -300.0f}) {
+        eye->transform().SetPosition({0.0f, y, -50.0f});
+        frame();
+        const engine::Transform& t = backdrop->transform();
+        for (float v : {-1.0f, 1.0f}) {
+            glm::vec3 seen = camera->WorldToViewportPoint(t.TransformPoint({0.0f, v, 0.0f}));
+            EXPECT_NEAR(seen.y, v > 0 ? 1.0f : 0.0f, 1e-3f);
+            EXPECT_NEAR(seen.x, 0.5f, 1e-3f);
+            EXPECT_GT(seen.z, camera->nearClipPlane);
+            EXPECT_LT(seen.z, camera->farClipPlane);
+        }
+        glm::vec3 side = camera->WorldToViewportPoint(t.TransformPoint({camera->aspect(), 0.0f, 0.0f}));
+        EXPECT_NEAR(side.x, 1.0f, 1e-3f) << "x runs by the aspect";
+    }
+    // 314 units down from the top: the layer has risen by its whole allowance.
+    EXPECT_NEAR(layer->transform().localPosition().y, -0.45f, 1e-5f);
+    eye->transform().SetPosition({0.0f, -6.0f, -50.0f});
+    frame();
+    EXPECT_NEAR(layer->transform().localPosition().y, -0.48f, 1e-5f);
     engine::World::Get().Reset();
 }
 
