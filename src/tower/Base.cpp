@@ -8,6 +8,7 @@
 
 #include "config/Config.h"
 #include "infra/Debug.h"
+#include "infra/InternalUtil.h"
 #include "infra/LanguageLocalizationManager.h"
 #include "infra/PerformanceRecoder.h"
 #include "platform/core/clock.h"
@@ -127,6 +128,7 @@ bool IsRoomDecoration(const GameObject* child) {
 // ---- creation and start ----------------------------------------------------------------------
 
 void Base::Awake() {
+    InternalUtil::Initialize();
     engine::Time::SetTargetFrameRate(60);
     speedHistory.clear();
     speedHistory.reserve(5);
