@@ -3,6 +3,7 @@
 #include "ads/UnAdsManager.h"
 #include "config/Config.h"
 #include "infra/Debug.h"
+#include "infra/InternalUtil.h"
 #include "infra/LanguageLocalizationManager.h"
 #include "infra/PerformanceRecoder.h"
 #include "platform/anim/animator.h"
@@ -11,7 +12,6 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/services/device.h"
 #include "platform/storage/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -294,7 +294,7 @@ void UI::VibrateClicked() {
     Base::vibrateOn = value;
     PlayClick();
     ShowObject(vibrateoff, value == 0);
-    if (value == 1) engine::Device::Vibrate(20);
+    if (value == 1) InternalUtil::Instance()->vibrate_start(20, 0, -1);
 }
 
 }  // namespace game
