@@ -14,6 +14,7 @@
 #include "platform/core/world.h"
 #include "platform/services/device_backend.h"
 #include "platform/storage/settings.h"
+#include "screens/UI.h"
 #include "tower/Base.h"
 
 using namespace game;
@@ -207,6 +208,20 @@ TEST_F(Devices, TheTowerInitialisesTheDeviceServicesWhenItIsCreated) {
     // The contact epilogue's call, as the ball controller makes it when vibration is switched on.
     EXPECT_EQ(BaseProfile::vibrateOn, 1);
     EXPECT_TRUE(InternalUtil::Instance()->vibrate_start(20, 0, -1));
+    EXPECT_EQ(device->motor_->starts, (std::vector<MotorCall>{{20, 0, -1}}));
+}
+
+TEST_F(Devices, TheVibrationSwitchBuzzesThroughTheFacadeWhenTurnedOn) {
+    FakeDevice* device = UseDevice("", "", true);
+    engine::Settings::SetBackend(engine::Settings::MakeMemoryBackend());
+    engine::World::Get().Reset();
+    InternalUtil::Initialize();
+    UI* ui = engine::GameObject::Create("UI")->AddComponent<UI>();
+    ui->VibrateClicked();  // no stored switch yet: it reads as on and is turned off
+    EXPECT_EQ(engine::Settings::GetInt("vibrateOn", -1), 0);
+    EXPECT_TRUE(device->motor_->starts.empty());
+    ui->VibrateClicked();
+    EXPECT_EQ(BaseProfile::vibrateOn, 1);
     EXPECT_EQ(device->motor_->starts, (std::vector<MotorCall>{{20, 0, -1}}));
 }
 
