@@ -396,6 +396,13 @@ void BuildPlayOverlays(UI& ui, GameObject* play) {
     icon->gameObject()->SetActive(false);
     nangua->_template = icon->gameObject();
 
+    // Where the flying icons land during a run: the corner where the menu shows the stamina and revive
+    // counters.
+    for (auto [tag, x] : {std::pair{"spriteTargetPos", -416.0f}, std::pair{"reveiveTargetPos", -208.0f}}) {
+        GameObject* anchor = ui::Object(tag, play, AtTop(x - 56.0f, 78.0f, {80.0f, 80.0f}));
+        anchor->tag = tag;
+    }
+
     // The icon that flies to its counter.
     engine::Image* flyer = ui::Picture("PicMoveTemplate", play, AtCentre(0.0f, 200.0f, {110.0f, 110.0f}), Icon("stamina"));
     auto* move = flyer->gameObject()->AddComponent<PicMoveByCruve>();
@@ -557,7 +564,9 @@ void BuildHellModeBox(UI& ui, GameObject* canvas) {
     GameObject* p = panel->gameObject();
     engine::Button* close = IconButton("close", p, Place::At({1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f}), "close");
     close->onClick.AddListener<UI>(&ui, [](UI& u) { u.closeHellModeBox(); });
-    ui::Picture("ticketIcon", p, Place::At({0.5f, 1.0f}, {-70.0f, -200.0f}, {110.0f, 110.0f}), Icon("hell_ticket"));
+    ui::Picture("ticketIcon", p, Place::At({0.5f, 1.0f}, {-70.0f, -200.0f}, {110.0f, 110.0f}), Icon("hell_ticket"))
+        ->gameObject()
+        ->tag = "ticketTargerpos";
     ui.hellTickets = Number("hellTickets", p, Place::At({0.5f, 1.0f}, {60.0f, -200.0f}, {160.0f, 90.0f}), "x3", 64,
                             kInk, TextAnchor::MiddleLeft);
     // The stage list: its cells are the hell-stage screen's.
@@ -709,7 +718,7 @@ void BuildScreens() {
     BuildCamera();
     BuildAds();
 
-    GameObject* root = GameObject::Create("UI");
+    GameObject* root = GameObject::Create("Canvas");
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->referenceResolution = {kCanvasWidth, kCanvasHeight};
     canvas->matchWidthOrHeight = 0.0f;

@@ -1,7 +1,9 @@
 // The screens' part of the game scene: the main camera with its opening clip and the light, the ad
-// manager with its units, and the canvas "UI" (portrait, laid out at 1080x1920) with the menu, the
-// play screen, the death and level-complete screens and the overlay boxes, named as the game's code
-// names them. Every widget sits somewhere under the root object "UI"; look them up with FindDeep.
+// manager with its units, and the canvas "Canvas" (portrait, laid out at 1080x1920, carrying the screen
+// controller UI) with the menu, the play screen, the death and level-complete screens and the overlay
+// boxes, named as the game's code names them. Every widget sits somewhere under "Canvas"; look them
+// up with FindDeep. The flying reward icons aim at the objects tagged "spriteTargetPos",
+// "reveiveTargetPos" and "ticketTargerpos".
 #pragma once
 
 namespace game {
@@ -9,7 +11,7 @@ namespace game {
 inline constexpr float kCanvasWidth = 1080.0f;
 inline constexpr float kCanvasHeight = 1920.0f;
 
-// Creates "Main Camera", "Directional Light", "UnAdsManager" and "UI" with everything under them.
+// Creates "Main Camera", "Directional Light", "UnAdsManager" and "Canvas" with everything under them.
 void BuildScreens();
 // Points the screens at the ball controller and binds the controls that call into it.
 void WireScreens();

@@ -77,7 +77,7 @@ protected:
     static game::UI& Ui() { return *game::UI::Instance(); }
     // A widget anywhere under the canvas, shown or not.
     static GameObject* Widget(const std::string& name) {
-        GameObject* root = engine::Find("UI");
+        GameObject* root = engine::Find("Canvas");
         return root ? root->FindDeep(name) : nullptr;
     }
     static std::string TextOf(const std::string& name) {
