@@ -595,6 +595,10 @@ void BuildAdBox(UI& ui, GameObject* canvas) {
     circle->type = engine::Image::Type::Filled;
     circle->fillMethod = engine::Image::FillMethod::Radial360;
     circle->fillOrigin = engine::Image::RadialTop;
+    // The ring keeps turning while the box waits.
+    auto spin = Clip("waiting", engine::WrapMode::Loop);
+    spin->SetCurve("", "fillAmount", engine::AnimationCurve({{0.0f, 0.1f}, {0.6f, 0.9f}, {1.2f, 0.1f}}));
+    PlayerWith(circle->gameObject(), spin, true);
     engine::Text* text = Words("ADLOAD", waiting, AtCentre(0.0f, -110.0f, {700.0f, 120.0f}), "LOADING_ADS", 48, kInk);
     (void)text;
     engine::Button* close = IconButton("close", p, Place::At({1.0f, 1.0f}, {-60.0f, -60.0f}, {96.0f, 96.0f}), "close");
