@@ -428,6 +428,17 @@ public:
         return layer;
     }
 
+    // One mountain with a flat top (a volcano): centre of its foot, foot and top widths, height.
+    GameObject* Mountain(vec2 foot, float footWidth, float topWidth, float height, vec4 color, float parallax = 0.0f) {
+        FlatMesh m;
+        m.QuadCorners({foot.x - footWidth * 0.5f, -1.6f}, {foot.x - topWidth * 0.5f, foot.y + height},
+                      {foot.x + topWidth * 0.5f, foot.y + height}, {foot.x + footWidth * 0.5f, -1.6f}, {0.5f, 0.5f},
+                      {0.5f, 0.5f});
+        GameObject* layer = Layer("mountain", m.Make("mountain"), color, SharedTextures().disc);
+        Parallax(layer, parallax);
+        return layer;
+    }
+
     // A wavy band of light across the sky (aurora).
     void Ribbon(float y, float amp, float thick, vec4 color, uint32_t seed) {
         Hash h(seed);
@@ -453,6 +464,8 @@ public:
         FlatMesh m;
         m.Quad({-1.3f, -1.1f}, {1.3f, 1.1f});
         MeshObject("paletteGlow", root_, m.Make("paletteGlow"), ColorSchemeMaterials().backgroundRef);
+        // Layers added from now on draw over the glow.
+        queue_ = std::max(queue_, kGlowQueue + 1);
     }
 
 private:
@@ -630,7 +643,7 @@ ThemeLook LookOf(int index) {
         case 5:  // desert: sandstone under a hot sky, dunes and mesas
             t.panzi = Stone("sandstone", {0.94f, 0.72f, 0.48f}, tex.granite);
             t.diePanzi = Plain("desert hazard", {0.78f, 0.10f, 0.14f}, 0.4f, 0.5f);
-            t.clinder = Stone("sandstone pole", {0.78f, 0.52f, 0.34f}, tex.granite);
+            t.clinder = Stone("terracotta", {0.80f, 0.44f, 0.30f}, tex.granite);
             t.xPanzi = Stone("sandstone light", {1.0f, 0.86f, 0.62f}, tex.granite);
             t.themeLight = {0.62f, 0.55f, 0.48f, 1};
             t.background = [](Painter& p) {
@@ -638,7 +651,10 @@ ThemeLook LookOf(int index) {
                 p.Glow({-0.25f, 0.68f}, 0.5f, {1.0f, 1.0f, 0.85f, 0.7f});
                 p.Disc({-0.25f, 0.68f}, 0.09f, {1.0f, 1.0f, 0.92f, 1});
                 p.PaletteGlow();
-                p.Skyline(-0.5f, {0.05f, 0.2f}, {0.3f, 0.7f}, {0.90f, 0.60f, 0.42f, 1}, vec4(0), 16, 0.0003f);
+                const vec4 mesa{0.94f, 0.70f, 0.52f, 1};
+                for (const vec4& m : {vec4(-0.42f, 0.34f, 0.16f, 0.13f), vec4(0.40f, 0.26f, 0.12f, 0.17f),
+                                      vec4(-1.1f, 0.4f, 0.2f, 0.1f), vec4(1.05f, 0.36f, 0.16f, 0.12f)})
+                    p.Mountain({m.x, -0.56f}, m.y, m.z, m.w, mesa, 0.0003f);
                 p.Ridge(-0.66f, 0.12f, 2.0f, 0.0f, {0.98f, 0.76f, 0.50f, 1}, 17, 0.0005f);
                 p.Ridge(-0.82f, 0.1f, 1.5f, 0.0f, {0.88f, 0.58f, 0.36f, 1}, 18, 0.0008f);
             };
@@ -776,15 +792,17 @@ ThemeLook LookOf(int index) {
             };
             break;
         case 13:  // volcano: basalt and glowing lava under a red-black sky, embers
-            t.panzi = Stone("basalt", {0.27f, 0.25f, 0.29f}, tex.basalt, 0.2f, 0.3f);
+            t.panzi = Stone("basalt", {0.40f, 0.36f, 0.40f}, tex.basalt, 0.25f, 0.35f);
             t.diePanzi = Plain("lava", {1.0f, 0.44f, 0.06f}, 0.6f, 0.5f, {0.6f, 0.18f, 0.0f});
-            t.clinder = Stone("scorched rock", {0.2f, 0.18f, 0.2f}, tex.basalt);
+            t.clinder = Stone("scorched rock", {0.30f, 0.26f, 0.28f}, tex.basalt);
             t.xPanzi = Plain("magma crust", {0.55f, 0.2f, 0.1f}, 0.3f, 0.4f, {0.2f, 0.05f, 0.0f});
             t.themeLight = {0.52f, 0.40f, 0.38f, 1};
             t.background = [](Painter& p) {
                 p.Sky({{0.0f, {0.78f, 0.20f, 0.06f}}, {0.4f, {0.36f, 0.07f, 0.06f}}, {1.0f, {0.07f, 0.03f, 0.05f}}});
                 p.Glow({0.05f, -0.18f}, 0.6f, {1.0f, 0.45f, 0.1f, 0.55f});
+                p.Glow({-0.36f, -0.22f}, 0.35f, {1.0f, 0.5f, 0.1f, 0.7f});
                 p.PaletteGlow();
+                p.Mountain({-0.36f, -0.78f}, 1.1f, 0.16f, 0.54f, {0.15f, 0.05f, 0.06f, 1}, 0.0003f);
                 p.Ridge(-0.7f, 0.5f, 1.0f, 1.0f, {0.13f, 0.05f, 0.06f, 1}, 41, 0.0003f);
                 p.Ridge(-0.82f, 0.12f, 4.0f, 0.6f, {0.06f, 0.02f, 0.03f, 1}, 42, 0.0006f);
             };
