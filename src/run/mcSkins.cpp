@@ -2,6 +2,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/world.h"
+#include "platform/storage/settings.h"
 #include "run/mc.h"
 
 namespace game {
@@ -13,6 +14,27 @@ NowSkinIndex* NowSkinIndex::FindOrCreate(bool keep) {
     auto* marker = object->AddComponent<NowSkinIndex>();
     if (keep) engine::DontDestroyOnLoad(object);
     return marker;
+}
+
+void SkinsListInfo::Start() {
+    NowSkinIndex* marker = nullptr;
+    if (engine::GameObject* found = engine::Find("NowSkinIndex")) marker = found->GetComponent<NowSkinIndex>();
+    if (!marker) {
+        marker = NowSkinIndex::FindOrCreate(true);
+        marker->NowIndex = engine::Settings::GetInt("currentSkin", 0);
+    }
+    auto wear = [](engine::GameObject* model) {
+        if (!model) return;
+        model->SetActive(true);
+        if (auto* effect = model->GetComponent<ActiveSkinEffect>()) effect->ActiveSkin();
+    };
+    const int now = marker->NowIndex;
+    if (now != 0) {
+        if (!Skins.empty() && Skins[0]) Skins[0]->SetActive(false);
+        if (now > 0 && now < int(Skins.size())) wear(Skins[size_t(now)].get());
+    } else if (!Skins.empty()) {
+        wear(Skins[0].get());
+    }
 }
 
 void ActiveSkinEffect::ActiveSkin() {

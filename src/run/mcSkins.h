@@ -19,6 +19,10 @@ class SkinsListInfo : public engine::Component {
     ENGINE_COMPONENT(SkinsListInfo)
     std::vector<engine::Ref<engine::GameObject>> Skins;  // indexed by skin id
     engine::Ref<engine::GameObject> Batman;              // the bat form of skin 7
+
+    // Shows the model the marker names (a marker made here starts from "currentSkin") and installs
+    // its effects into the ball controller.
+    void Start() override;
 };
 
 // On the marker object named "NowSkinIndex".

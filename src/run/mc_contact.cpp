@@ -1,0 +1,150 @@
+// The ball controller's contact rules: landings, smashes, hazards and the finish; the landing decal;
+// item triggers (coins, crowns, diamonds, Boost, Flash, pumpkins).
+#include "infra/InternalUtil.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics.h"
+#include "platform/render/particle_system.h"
+#include "run/mc.h"
+#include "tower/Base.h"
+
+namespace game {
+
+void mc::OnCollisionEnter(const engine::Collision& collision) {
+    engine::GameObject* other = collision.gameObject;
+    if (!other) return;
+    const int u = LevelUnit();
+
+    dropTime = 0.0f;
+    ToDracula();
+
+    // The revive shield breaks whatever platform the ball is over; the pass test then scores it.
+    if (SlotShown(kReviveEffect) && !other->CompareTag("Finish")) {
+        if (engine::GameObject* layer = PlatformAt(currentPlayformId)) StartCoroutine(destroyLayerRoutine(layer, true));
+    }
+
+    auto smashSounds = [this] {
+        if (isGlass >= 1) {
+            OnPlaySkinEffect(kBoomEffect, false);
+            mcshark(3.0f, 0.26f);
+        }
+        if (isGlass == 1) PlaySound(gbreak);
+        if (isGlass == 2) PlaySound(sbreak);
+    };
+
+    if (other->CompareTag("Fail") && !SlotShown(kReviveEffect)) {
+        if (scoreInRow > 3 * u) {
+            // A long fall smashes even a hazard; the break awards one unit.
+            currentPlatform = other;
+            scoreInRow = u;
+            ForceDestroy(other->parent(), true);
+            smashSounds();
+            OnPlaySkinEffect(kLargePot, false);
+        } else {
+            OnPlaySkinEffect(kLargePot, false);
+            playScenceEndEffect();
+            if (Base::gametype == 2)
+                Win();
+            else
+                Fail();
+        }
+    }
+
+    if (other->CompareTag("Untagged")) diaoluoCount = 0;
+
+    if (other->CompareTag("Finish")) {
+        Win();
+        scoreInRow = 0;
+    } else if (other != currentPlatform.get()) {
+        currentPlatform = other;
+        if (scoreInRow > 3 * u) {
+            smashSounds();
+            ForceDestroy(other->parent(), true);  // awards the whole chain
+            scoreInRow = u;
+            OnPlaySkinEffect(kLargePot, false);
+        } else {
+            scoreInRow = u;
+            PlaceDecal();
+            PlaySound(splash);
+            setUpvelocity = true;
+            OnPlaySkinEffect(SlotShown(kLittleChongCi) ? kLargePot : kLittlePot, false);
+        }
+    } else {
+        OnPlaySkinEffect(SlotShown(kLittleChongCi) ? kLargePot : kLittlePot, false);
+        scoreInRow = u;
+        PlaceDecal();
+        setUpvelocity = true;
+        if (scoreNow != 0) {
+            PlaySound(splash);
+        } else {
+            // A ball that no longer bounces dies on its second touch of the same segment.
+            playScenceEndEffect();
+            if (Base::gametype == 2)
+                Win();
+            else
+                Fail();
+        }
+    }
+
+    if (psSplash) psSplash->Play();
+    FlashDone();
+    if (Base::vibrateOn == 1) {
+        if (InternalUtil* util = InternalUtil::Instance()) util->vibrate_start(20, 0, -1);
+    }
+    ShowSlot(kReviveEffect, false);
+    if (engine::Random::Range(0, 100) <= 19) playRandomScenceEffect();
+}
+
+void mc::onM_CollideDefualt(const engine::Collision&) { diaoluoCount = 0; }
+
+// The splat rides on its segment, so it falls away with the pieces when the platform breaks. Our
+// segments stand with y up, so the random turn is about the segment's up axis, which keeps the
+// splat flat on the surface.
+void mc::PlaceDecal() {
+    engine::GameObject* segment = currentPlatform.get();
+    if (!segment || kGloalColor >= int(skinEffectList.size())) return;
+    engine::GameObject* templ = skinEffectList[kGloalColor].get();
+    if (!templ) return;
+    const glm::vec3 ball = transform().position();
+    engine::GameObject* decal = engine::Instantiate(*templ, segment);
+    engine::Transform& t = decal->transform();
+    t.SetPosition(glm::vec3(ball.x, segment->transform().position().y + 1.5f, ball.z));
+    t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    t.SetLocalScale(glm::vec3(1.001f));
+    t.SetLocalEulerAngles(glm::vec3(0.0f, float(engine::Random::Range(-180, 180)), 0.0f));
+    decal->SetActive(true);
+}
+
+void mc::OnTriggerEnter(engine::Collider& other) {
+    engine::GameObject* trigger = other.gameObject();
+    if (!trigger) return;
+    engine::GameObject* holder = trigger->parent();
+    if (trigger->CompareTag("Boost")) {
+        Boost();
+    } else if (trigger->CompareTag("Flash")) {
+        Flash();
+    } else if (trigger->CompareTag("crown")) {
+        setPrefs("crown", Base::currentCrown + 1);
+        PlaySound(crown);
+        OnPlayScenceEffect(kScenceCrown, false);
+    } else if (trigger->CompareTag("diamond")) {
+        setPrefs("diamond", Base::currentDiamond + 1);
+        PlaySound(diamond);
+        OnPlayScenceEffect(kScenceDiamond, false);
+    } else if (trigger->CompareTag("coin")) {
+        setPrefs("coin", Base::currentCoin + 1);
+        PlaySound(gold);
+        OnPlayScenceEffect(kScenceCoin, false);
+    } else if (trigger->CompareTag("pumpin")) {
+        PlaySound(diamond);
+        if (holder) holder->SetActive(false);
+        pumpin();
+        return;
+    } else {
+        return;
+    }
+    if (holder) holder->SetActive(false);
+}
+
+}  // namespace game

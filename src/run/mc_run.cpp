@@ -1,0 +1,231 @@
+// The ball controller's run: creation and start, the death sequence, the revive, the restart with its
+// reload routine, the game variants, the network query and the game-service sign-in.
+#include <algorithm>
+
+#include "ads/UnAdsManager.h"
+#include "config/Config.h"
+#include "infra/Debug.h"
+#include "infra/LanguageLocalizationManager.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics.h"
+#include "platform/render/particle_system.h"
+#include "platform/services/network.h"
+#include "platform/storage/settings.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "profile/Profile.h"
+#include "run/MainCamera.h"
+#include "run/mc.h"
+#include "screens/UI.h"
+#include "tower/Base.h"
+
+namespace game {
+
+namespace Settings = engine::Settings;
+
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+}  // namespace
+
+void mc::setPrefs(const std::string& name, int value) { BaseProfile::setPrefs(name, value); }
+
+// ---- creation and start ---------------------------------------------------------------------------
+
+void mc::Awake() {
+    gameId = RELAX_GAME_NORMAL;
+    if (!rb) rb = GetComponent<engine::Rigidbody>();
+    if (wBatEffect) wBatEffect->Stop(true);
+}
+
+void mc::Start() {
+    BaseProfile::LoadSkinFields();
+    currentObjectLevel = Settings::GetInt("currentObjectLevel", 0);
+    UpdateObjects();
+    currentPlatform = nullptr;
+
+    SetText(best, LanguageLocalizationManager::Text("BEST_SCORE") + " " + std::to_string(Settings::GetInt("bestScore", 0)));
+    SetText(levelFrom, std::to_string(Base::currentLevel + 1));
+    SetText(levelTo, std::to_string(Base::currentLevel + 2));
+    SocialAuthenticate();
+}
+
+// ---- death ----------------------------------------------------------------------------------------
+
+void mc::Fail() {
+    if (UnAdsManager* ads = UnAdsManager::instance.get()) {
+        engine::Ref<engine::Button> button = restartADBTN;
+        ads->loadRewardedAds([button] {
+            if (button) button->interactable = true;
+        });
+        ads->firstTime = false;
+    }
+
+    ToDracula();
+    const bool normal = Base::GameMode == 0;
+    if (normal) Settings::SetInt("FailCount", Settings::GetInt("FailCount", 0) + 1);
+
+    stat = DEAD;
+    UI* ui = UI::Instance();
+    if (ui) {
+        Show(ui->InfoBox, false);
+        Show(ui->HelInfoBox, false);
+    }
+
+    scoreInRow = 0;
+    isActive = false;
+    SetKinematic(true);
+
+    Show(restartBTN, false);
+    Show(restartMenu, true);
+    restartBTNTime = 1.0f;
+    PlaySound(death);
+    transform().SetLocalScale(glm::vec3(2.3f, 1.7f, 2.3f));
+
+    if (Settings::HasKey("sessionsCount")) sessionsCount = Settings::GetInt("sessionsCount", 0);
+    Show(bestUI, false);
+    const int bestStored = Settings::GetInt("bestScore", 0);
+
+    if (normal) {
+        if (bestStored < score) {
+            if (newRecord) newRecord->gameObject()->SetActive(true);
+            Settings::SetInt("bestScore", score);
+            SetText(newRecord, LanguageLocalizationManager::Text("NEW_RECORD") + "\n" + std::to_string(score));
+        }
+        SetText(nowScore, std::to_string(score));
+        SetText(bestScore, std::to_string(bestStored));
+        if (ui) ui->ShowRevive(0.0f);
+    } else {
+        const int percent = HellPercent();
+        int stored = Base::getHellData(Base::GameMode);
+        if (stored < percent) {
+            if (newRecord) newRecord->gameObject()->SetActive(true);
+            Base::setHellData(Base::GameMode, percent);
+            SetText(newRecord, LanguageLocalizationManager::Text("NEW_RECORD") + "\n" + std::to_string(percent));
+            stored = percent;
+        }
+        SetText(nowScore, std::to_string(percent) + "%");
+        SetText(bestScore, std::to_string(stored) + "%");
+        if (restartADBTN) restartADBTN->gameObject()->SetActive(false);
+    }
+
+    Show(reviveBTN, normal);
+    if (animator) animator->Play("die");
+    if (ui && (stat == DEAD || stat == PLAYING)) Show(ui->gameScence, true);
+    Show(restartMenu, true);
+
+    _durTime += double(engine::Clock::Now() - startTime);
+}
+
+// ---- revive ---------------------------------------------------------------------------------------
+
+void mc::Revive() {
+    if (Base::GameMode != 0) return;
+
+    Settings::SetInt("ReviveCount", Settings::GetInt("ReviveCount", 0) + 1);
+    UI* ui = UI::Instance();
+    if (ui) Show(ui->InfoBox, true);
+    ShowSlot(kReviveEffect, true);
+    transform().SetLocalScale(glm::vec3(1.816f));
+    isActive = true;
+    SetKinematic(false);
+    // The ball falls again from where it is lifted to, not with the hop the death contact asked for.
+    if (rb) rb->velocity = glm::vec3(0.0f);
+    Show(restartMenu, false);
+
+    currentPlayformId = std::max(0, currentPlayformId - 1);
+    transform().SetPosition(transform().position() + glm::vec3(0.0f, 20.0f, 0.0f));
+    if (Base* base = Base::Instance()) base->Revive(currentPlayformId);
+    if (animator) animator->Play("stand");
+    if (MainCamera* camera = MainCamera::Instance()) {
+        engine::Transform& t = camera->transform();
+        t.SetPosition(t.position() + glm::vec3(0.0f, 20.0f, 0.0f));
+    }
+
+    startTime = engine::Clock::Now();
+    stat = PLAYING;
+}
+
+// ---- restart --------------------------------------------------------------------------------------
+
+void mc::Restart() {
+    Debug::Log("OOOOOOOOOOOT " + engine::SceneManager::ActiveSceneName());
+    const engine::DateTime now = engine::Clock::Now();
+    const long long e = now - startTime;
+    startTime = now;
+    const long long d = static_cast<long long>(_durTime);
+
+    if (Base::GameMode == 0) {
+        for (const char* key : {"ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"})
+            Settings::SetInt(key, 0);
+        if (Base::currentSpirit >= 1) {
+            // A charge larger than what is left empties the stamina; it never goes below zero, in
+            // memory or in the store.
+            const int charged = std::max(0, Base::currentSpirit - Config::Instance().value(Config::EnterUseSpirit));
+            setPrefs("spirit", charged);
+        }
+    } else {
+        stat = DEAD;
+        Base::GameMode = 0;
+    }
+
+    if (e + d >= 4 && Base::currentLevel + 1 > Config::Instance().value(Config::ProtectLevel)) {
+        if (UI* ui = UI::Instance()) ui->OpenNOADBox(0, nullptr);
+    }
+    StartCoroutine(AddMoneyRestartRoutine());
+}
+
+engine::Routine mc::AddMoneyRestartRoutine() {
+    stat = WAITTING;
+    const int n = Settings::HasKey("sessionsCount") ? Settings::GetInt("sessionsCount", 0) : sessionsCount;
+    sessionsCount = n + 1;
+    Settings::SetInt("sessionsCount", n + 1);
+    score = 0;
+    _durTime = 0.0;
+    co_await engine::WaitForSeconds(0.2f);
+    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
+    co_await engine::NextFrame();
+}
+
+// ---- variants -------------------------------------------------------------------------------------
+
+namespace {
+void StartVariant(int k) {
+    Settings::DeleteAll();
+    Settings::SetString("VornixSetting_Cohort", mc::versionNames[size_t(k)]);
+    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
+}
+}  // namespace
+
+void mc::StartBase() { StartVariant(RELAX_GAME_NORMAL); }
+void mc::StartWorld() { StartVariant(RELAX_GAME_WORLD); }
+void mc::StartShort() { StartVariant(RELAX_GAME_SHORT); }
+void mc::StartAnimations() { StartVariant(RELAX_GAME_ANIM); }
+
+// ---- device and game services ---------------------------------------------------------------------
+
+int mc::getNetState() {
+    switch (engine::Network::Reachability()) {
+        case engine::Network::Reach::CarrierData: return 4;
+        case engine::Network::Reach::LocalArea: return 1;
+        default: return 255;
+    }
+}
+
+// There is no platform game service on our targets, so the local user is never signed in and every
+// request is answered at once with a failure.
+void mc::SocialAuthenticate() { AuthCallback(false); }
+
+void mc::AuthCallback(bool success) { Debug::Log(std::string("Authentication finished: ") + (success ? "True" : "False")); }
+
+void mc::PostCallback(bool success) { Debug::Log(std::string("Post finished: ") + (success ? "True" : "False")); }
+
+}  // namespace game
