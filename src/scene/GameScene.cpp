@@ -1,6 +1,7 @@
 #include "scene/GameScene.h"
 
 #include "platform/core/world.h"
+#include "scene/BallScene.h"
 #include "scene/ScreensScene.h"
 #include "scene/ThemesScene.h"
 #include "scene/TowerScene.h"
@@ -10,10 +11,12 @@ namespace game {
 void BuildGameScene() {
     BuildThemes();
     BuildTower();
+    BuildBall();
     BuildScreens();
 
     WireThemes();
     WireTower();
+    WireBall();
     WireScreens();
 }
 
