@@ -1,0 +1,164 @@
+// A death and what follows it: the best score or the hell stage's record, the revive that lifts the
+// ball and the camera and shields it, and the restart that charges stamina (never below zero), asks
+// for an advertisement only after a real attempt on a later level, and resets the score.
+#include "run_fixture.h"
+
+namespace run_test {
+namespace {
+
+using game::mc;
+namespace Settings = engine::Settings;
+
+class Death : public RunTest {};
+
+TEST_F(Death, ANewBestScoreIsSavedAndShownBesideTheOldOne) {
+    Settings::SetInt("bestScore", 300);
+    StartRun(3);
+    mc::score = 350;
+    ball()->Fail();
+    EXPECT_EQ(mc::stat, game::DEAD);
+    EXPECT_EQ(Settings::GetInt("bestScore", 0), 350);
+    EXPECT_TRUE(ball()->newRecord->gameObject()->activeSelf());
+    EXPECT_EQ(TextOf(ball()->newRecord), "NEW RECORD!\n350");
+    EXPECT_EQ(TextOf(ball()->nowScore), "350");
+    EXPECT_EQ(TextOf(ball()->bestScore), "300");
+    EXPECT_TRUE(ball()->restartMenu->activeSelf());
+    EXPECT_FALSE(ball()->restartBTN->activeSelf()) << "the restart button waits its second";
+    EXPECT_TRUE(ball()->reviveBTN->activeSelf());
+    EXPECT_EQ(ball()->transform().localScale(), glm::vec3(2.3f, 1.7f, 2.3f));
+    EXPECT_EQ(Settings::GetInt("FailCount", 0), 1);
+    EXPECT_EQ(ball()->scoreInRow, 0);
+
+    // A lower score leaves the record alone.
+    StartRun(3);
+    mc::score = 200;
+    ball()->Fail();
+    EXPECT_EQ(Settings::GetInt("bestScore", 0), 350);
+    EXPECT_EQ(TextOf(ball()->bestScore), "350");
+}
+
+TEST_F(Death, AHellStageRecordsHowFarTheBallGot) {
+    StartRun(20);
+    game::Base::GameMode = 2;
+    game::Base::setHellData(2, 40);
+    // A tower of 61 platforms, the ball at index 30: half way.
+    auto& platforms = tower()->platforms;
+    while (platforms.size() < 61) platforms.push_back(GameObject::Create("extra"));
+    platforms.resize(61);
+    ball()->currentPlayformId = 30;
+    ball()->Fail();
+    EXPECT_EQ(game::Base::getHellData(2), 50);
+    EXPECT_EQ(TextOf(ball()->nowScore), "50%");
+    EXPECT_EQ(TextOf(ball()->bestScore), "50%");
+    EXPECT_FALSE(ball()->reviveBTN->activeSelf());
+    EXPECT_FALSE(ball()->restartADBTN->gameObject()->activeSelf());
+    EXPECT_EQ(Settings::GetInt("FailCount", 0), 0) << "hell deaths are not counted";
+}
+
+TEST_F(Death, AReviveGoesBackOnePlatformAndLiftsBallAndCamera) {
+    StartRun(10);
+    HoldBall();
+    ball()->currentPlayformId = 4;
+    PlaceBall(PlatformY(4) + 2.0f);
+    ball()->Fail();
+    const glm::vec3 ballAt = ball()->transform().position();
+    const glm::vec3 cameraAt = game::MainCamera::Instance()->transform().position();
+
+    ball()->Revive();
+    EXPECT_EQ(mc::stat, game::PLAYING);
+    EXPECT_EQ(ball()->currentPlayformId, 3);
+    EXPECT_FLOAT_EQ(ball()->transform().position().y, ballAt.y + 20.0f);
+    EXPECT_FLOAT_EQ(game::MainCamera::Instance()->transform().position().y, cameraAt.y + 20.0f);
+    EXPECT_TRUE(ball()->SlotShown(mc::kReviveEffect));
+    EXPECT_FALSE(ball()->rb->isKinematic);
+    EXPECT_TRUE(ball()->isActive);
+    EXPECT_EQ(ball()->transform().localScale(), glm::vec3(1.816f));
+    EXPECT_FALSE(ball()->restartMenu->activeSelf());
+    EXPECT_EQ(Settings::GetInt("ReviveCount", 0), 1);
+}
+
+TEST_F(Death, PlayTimeOfADeathIsKeptForTheLevel) {
+    StartRun(0);
+    engine::Clock::Advance(12);
+    ball()->Fail();
+    EXPECT_DOUBLE_EQ(mc::_durTime, 12.0);
+    ball()->Revive();
+    engine::Clock::Advance(5);
+    ball()->Fail();
+    EXPECT_DOUBLE_EQ(mc::_durTime, 17.0);
+}
+
+TEST_F(Death, ARestartAsksForAnAdOnlyAfterARealAttemptOnALaterLevel) {
+    SetConstant("ProtectLevel", 5);
+    struct Case {
+        const char* what;
+        int level;
+        int seconds;     // e: the attempt since the last start
+        double earlier;  // d: earlier stretches of the level
+        bool request;
+    };
+    const Case cases[] = {
+        {"three seconds", 10, 3, 0.0, false},
+        {"four seconds", 10, 4, 0.0, true},
+        {"three and an earlier second", 10, 3, 1.9, true},
+        {"level number 5 is protected", 4, 10, 0.0, false},
+        {"level number 6 is not", 5, 10, 0.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartRun(c.level);
+        ui()->ADTYPE = -1;
+        mc::startTime = engine::Clock::Now();
+        mc::_durTime = c.earlier;
+        engine::Clock::Advance(c.seconds);
+        ball()->Restart();
+        EXPECT_EQ(ui()->ADTYPE == 0, c.request);
+        Seconds(0.4f);  // the reload
+    }
+}
+
+TEST_F(Death, ARestartChargesStaminaButNeverBelowZero) {
+    SetConstant("EnterUseSpirit", 3);
+    struct Case {
+        int spirit;
+        int after;
+    };
+    for (const Case& c : {Case{10, 7}, Case{2, 0}, Case{0, 0}}) {
+        Settings::SetInt("currentSpirit", c.spirit);
+        LoadGame(0);  // no run start, so stamina is not checked
+        game::Base::currentSpirit = c.spirit;
+        ball()->Restart();
+        EXPECT_EQ(game::Base::currentSpirit, c.after) << "from " << c.spirit;
+        EXPECT_EQ(Settings::GetInt("currentSpirit", -1), c.after) << "from " << c.spirit;
+        Seconds(0.4f);
+    }
+}
+
+TEST_F(Death, ARestartResetsTheScoreAndReloadsTheScene) {
+    StartRun(3);
+    mc::score = 90;
+    ball()->Fail();
+    const mc* before = ball();
+    ball()->Restart();
+    EXPECT_EQ(mc::stat, game::WAITTING);
+    EXPECT_EQ(mc::score, 0);
+    EXPECT_EQ(Settings::GetInt("sessionsCount", 0), 1);
+    Seconds(0.4f);
+    EXPECT_NE(ball(), before) << "a fresh ball controller";
+    EXPECT_EQ(tower()->platforms.size(), 1u) << "the new scene waits on the menu for the next run";
+    EXPECT_EQ(mc::stat, game::WAITTING);
+    EXPECT_EQ(mc::score, 0);
+}
+
+TEST_F(Death, ARestartInAHellStageLeavesHellMode) {
+    StartRun(25);
+    game::Base::GameMode = 4;
+    ball()->Fail();
+    const int spirit = game::Base::currentSpirit;
+    ball()->Restart();
+    EXPECT_EQ(game::Base::GameMode, 0);
+    EXPECT_EQ(game::Base::currentSpirit, spirit) << "hell stages cost tickets, not stamina";
+}
+
+}  // namespace
+}  // namespace run_test

@@ -1,0 +1,150 @@
+// A won level: the level moves on (the level type with its own ball rules included), the
+// level-complete screen shows the level, the play time and the nearest skin, a hell stage records
+// 100 %, the routine runs once per win, and the score lasts across the reload to the next level.
+#include "run_fixture.h"
+
+namespace run_test {
+namespace {
+
+using game::mc;
+namespace Settings = engine::Settings;
+
+class Progress : public RunTest {};
+
+TEST_F(Progress, AWonLevelMovesOnEvenOnTheLevelTypeWithItsOwnRules) {
+    struct Case {
+        int gametype;
+        const char* what;
+    };
+    for (const Case& c : {Case{0, "ordinary level"}, Case{2, "type 2 is not replayed for ever"}}) {
+        SCOPED_TRACE(c.what);
+        StartRun(4);
+        game::Base::gametype = c.gametype;
+        game::Base::currentSpirit = 10;  // below the cap, so the reward shows
+        const int spirit = game::Base::currentSpirit;
+        ball()->Win();
+        EXPECT_EQ(mc::stat, game::EVENT);
+        EXPECT_TRUE(ball()->rb->isKinematic);
+        Seconds(0.3f);
+        EXPECT_EQ(Settings::GetInt("currentLevel", -1), 5);
+        EXPECT_EQ(game::Base::currentLevel, 5);
+        EXPECT_EQ(TextOf(ball()->finishLevelText), "Level 5 passed");
+        EXPECT_EQ(TextOf(ball()->finishSpiritText), "+2");
+        EXPECT_TRUE(ball()->finishMenu->activeSelf());
+        EXPECT_EQ(mc::stat, game::WAITTING);
+        EXPECT_EQ(game::Base::currentSpirit, spirit + 2);
+        EXPECT_TRUE(mc::go2Next);
+    }
+}
+
+TEST_F(Progress, TheScreenShowsHowFarTheNearestSkinIs) {
+    WriteData("skin.csv",
+              "id,skinid,open,level,dig,days,material,cash,name,desc\n"
+              "classic,0,1,0,0,0,0,0,SKIN_NAME_0,SKIN_DESC_0\n"
+              "closed,1,0,6,0,0,0,0,SKIN_NAME_1,SKIN_DESC_1\n"
+              "far,2,1,8,0,0,0,0,SKIN_NAME_2,SKIN_DESC_2\n");
+    StartRun(4);
+    ball()->Win();
+    Seconds(0.3f);
+    // The closed skin of level 6 is neither reached (4 + 1 < 6) nor shown (not open).
+    EXPECT_EQ(game::Base::strSkin.substr(0, 3), "100");
+    EXPECT_EQ(TextOf(ball()->finishSkinText), "New skin in 3 levels");
+    EXPECT_FLOAT_EQ(ball()->finishSkinBarProcess->fillAmount(), 5.0f / 8.0f);
+    EXPECT_TRUE(ball()->finishSkinBar->activeSelf());
+    EXPECT_EQ(ball()->finishSkinIcon->sprite, ui()->icons[3]);
+}
+
+TEST_F(Progress, AReachedSkinIsGrantedEvenWhenNotYetOpen) {
+    WriteData("skin.csv",
+              "id,skinid,open,level,dig,days,material,cash,name,desc\n"
+              "classic,0,1,0,0,0,0,0,SKIN_NAME_0,SKIN_DESC_0\n"
+              "closed,1,0,5,0,0,0,0,SKIN_NAME_1,SKIN_DESC_1\n");
+    StartRun(4);
+    EXPECT_EQ(ball()->checkSkin(), 1);
+    EXPECT_EQ(Settings::GetString("strSkin").substr(0, 2), "11");
+    EXPECT_EQ(ball()->checkSkin(), -1) << "an owned skin is not granted twice";
+}
+
+TEST_F(Progress, AWonHellStageRecordsAHundredAndGivesNoStamina) {
+    StartRun(30);
+    game::Base::GameMode = 3;
+    const int spirit = game::Base::currentSpirit;
+    ball()->Win();
+    Seconds(0.3f);
+    EXPECT_EQ(game::Base::getHellData(3), 100);
+    EXPECT_EQ(TextOf(ball()->finishLevelText), "THIS STAGE PASSED");
+    EXPECT_EQ(game::Base::currentSpirit, spirit);
+    EXPECT_EQ(game::Base::currentLevel, 30) << "a hell stage does not move the level on";
+    EXPECT_EQ(mc::stat, game::EVENT);
+    EXPECT_FALSE(ball()->finishSpirit->activeSelf());
+}
+
+TEST_F(Progress, PlayTimeAddsTheStretchesInWholeSeconds) {
+    StartRun(0);
+    // An earlier stretch of 12.9 s ended in a death; the last one has lasted 40 s (and a bit).
+    mc::_durTime = 12.9;
+    mc::startTime = engine::Clock::Now();
+    engine::Clock::Advance(40);
+    ball()->Win();
+    Seconds(0.3f);
+    EXPECT_EQ(TextOf(ball()->finishTimeText), "Time: 52 s");
+    EXPECT_EQ(mc::_durTime, 0.0);
+}
+
+TEST_F(Progress, WinThenNextRunsTheLevelCompleteRoutineOnce) {
+    StartRun(7);
+    ball()->Win();
+    ball()->Next();
+    ball()->Next();
+    Seconds(2.0f);
+    EXPECT_EQ(game::Base::currentLevel, 8);
+    EXPECT_EQ(Settings::GetInt("currentLevel", -1), 8);
+}
+
+TEST_F(Progress, TheScoreLastsAcrossTheReloadToTheNextLevel) {
+    StartRun(3);
+    mc::score = 120;
+    ball()->Win();
+    Seconds(0.3f);
+    ball()->NextStage();
+    Frames(3);
+    // The reloaded scene goes straight into play on the next level with the same score.
+    EXPECT_EQ(mc::score, 120);
+    EXPECT_EQ(game::Base::currentLevel, 4);
+    EXPECT_EQ(mc::stat, game::PLAYING);
+    EXPECT_FALSE(mc::go2Next);
+}
+
+TEST_F(Progress, BrokenPlatformsOfTheTypeWithItsOwnRulesAddDepth) {
+    StartRun(0);
+    HoldBall();
+    game::Base::gametype = 2;
+    const int depth = game::Base::currentDepth;
+    PlaceBelow(0);
+    Frame();
+    EXPECT_EQ(game::Base::currentDepth, depth + 1);
+    EXPECT_EQ(Settings::GetInt("currentDepth", -1), depth + 1);
+}
+
+TEST_F(Progress, TheDecorationShopBuysInOrderWhileTheMoneyLasts) {
+    StartRun(0);
+    std::vector<GameObject*> decorations;
+    ball()->objects.clear();
+    for (int i = 0; i < 2; ++i) {
+        decorations.push_back(GameObject::Create("decoration" + std::to_string(i)));
+        decorations.back()->SetActive(false);
+        ball()->objects.push_back(decorations.back());
+    }
+    ball()->currencyList = {5, 7, 9};
+    ball()->AddMoney(6);
+    ball()->LevelUp();
+    EXPECT_TRUE(decorations[0]->activeSelf());
+    EXPECT_EQ(ball()->currency, 1);
+    ball()->LevelUp();  // 1 < 7
+    EXPECT_FALSE(decorations[1]->activeSelf());
+    EXPECT_EQ(Settings::GetInt("currentObjectLevel", -1), 1);
+    EXPECT_EQ(Settings::GetInt("currency", -1), 1);
+}
+
+}  // namespace
+}  // namespace run_test
