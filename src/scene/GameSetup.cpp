@@ -42,7 +42,7 @@ void RegisterScenes() {
     engine::SceneManager::Register("gallery", BuildGalleryScene);
 }
 
-int RunGame(const std::string& executablePath, const engine::AppOptions& options) {
+bool OpenGame(const std::string& executablePath, const engine::AppOptions& options) {
     engine::App& app = engine::App::Get();
     app.Open(options);
     // Draws when the window has graphics; headless runs only get their 2D lists emptied.
@@ -54,9 +54,15 @@ int RunGame(const std::string& executablePath, const engine::AppOptions& options
         Debug::LogError("no scene named " + options.scene);
         engine::Log::Error("no scene named " + options.scene);
         app.Close();
-        return 2;
+        return false;
     }
     engine::SceneManager::LoadSceneNow(options.scene);
+    return true;
+}
+
+int RunGame(const std::string& executablePath, const engine::AppOptions& options) {
+    if (!OpenGame(executablePath, options)) return 2;
+    engine::App& app = engine::App::Get();
     int code = app.Run();
     app.Close();
     return code;

@@ -12,6 +12,8 @@ namespace game {
 void SetupServices(const engine::AppOptions& options, const std::string& executablePath);
 // The game's scenes. Tests call this with a memory store in place.
 void RegisterScenes();
+// Opens the app and builds the first scene without running frames (tests step the frames).
+bool OpenGame(const std::string& executablePath, const engine::AppOptions& options);
 int RunGame(const std::string& executablePath, const engine::AppOptions& options);
 
 }  // namespace game
