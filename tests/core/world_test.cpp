@@ -46,6 +46,28 @@ struct Waiter : Component {
     }
 };
 
+// Routines awaiting routines that end at once or wait themselves, three deep, so the scheduler's
+// hand-overs between a routine and its child are all taken in one frame and in order.
+struct Nester : Component {
+    ENGINE_COMPONENT(Nester)
+    std::vector<std::string> log;
+    Routine Leaf(std::string name, bool wait) {
+        log.push_back(name + "+");
+        if (wait) co_await NextFrame();
+        log.push_back(name + "-");
+    }
+    Routine Middle() {
+        co_await Leaf("a", false);
+        co_await Leaf("b", true);
+        co_await Leaf("c", false);
+    }
+    Routine Main() {
+        co_await Leaf("start", false);
+        co_await Middle();
+        log.push_back("done");
+    }
+};
+
 int g_classWide = 0;
 
 class World_ : public ::testing::Test {
@@ -184,6 +206,16 @@ TEST_F(World_, LookUps) {
     EXPECT_EQ(FindWithTag("Fail"), ad);
     EXPECT_EQ(FindObjectOfType<Probe>(), nullptr);
     EXPECT_NE(FindObjectOfType<Probe>(true), nullptr);
+}
+
+TEST_F(World_, NestedRoutinesHandOverInOrderWithinAFrame) {
+    Nester* n = GameObject::Create("n")->AddComponent<Nester>();
+    n->StartCoroutine(n->Main());
+    EXPECT_EQ(n->log, (std::vector<std::string>{"start+", "start-", "a+", "a-", "b+"}));
+    Frame();
+    EXPECT_EQ(n->log, (std::vector<std::string>{"start+", "start-", "a+", "a-", "b+", "b-", "c+", "c-", "done"}));
+    Frame();
+    EXPECT_EQ(n->log.size(), 9u);
 }
 
 TEST_F(World_, RoutinesWaitNestAndStopWithTheirObject) {

@@ -23,6 +23,7 @@ struct RoutineEntry {
     bool running = false;
     bool stopped = false;
     bool finished = false;
+    bool transfer = false;  // leaf changed to a routine that runs at once (a child began or ended)
     ~RoutineEntry() {
         if (root) root.destroy();
     }
@@ -57,8 +58,13 @@ bool Due(const RoutineEntry& e) {
 
 void Run(RoutineEntry& e) {
     e.running = true;
-    e.wait.kind = WaitState::None;
-    e.leaf.resume();
+    // A routine that starts or finishes an awaited child hands over to it here, one after the
+    // other, until the innermost one waits or the whole routine ends.
+    do {
+        e.transfer = false;
+        e.wait.kind = WaitState::None;
+        e.leaf.resume();
+    } while (e.transfer);
     e.running = false;
     if (e.root.done()) e.finished = true;
 }
@@ -125,13 +131,12 @@ size_t Count() { return g_entries.size(); }
 
 }  // namespace detail
 
-co::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(co::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(co::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
-    if (p.parent) {
-        if (p.entry) p.entry->leaf = p.parent;
-        return p.parent;
+    if (p.parent && p.entry) {
+        p.entry->leaf = p.parent;
+        p.entry->transfer = true;
     }
-    return co::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -139,12 +144,19 @@ void Routine::promise_type::unhandled_exception() {
     std::abort();
 }
 
-co::coroutine_handle<> Routine::await_suspend(Handle awaiting) noexcept {
+bool Routine::await_suspend(Handle awaiting) noexcept {
     promise_type& child = handle_.promise();
     child.parent = awaiting;
     child.entry = awaiting.promise().entry;
-    if (child.entry) child.entry->leaf = handle_;
-    return handle_;
+    if (child.entry) {
+        child.entry->leaf = handle_;
+        child.entry->transfer = true;
+        return true;
+    }
+    // Outside the scheduler nothing would resume either of them later: the child runs here, and the
+    // awaiting routine goes on at once when it has ended.
+    handle_.resume();
+    return !handle_.done();
 }
 
 void NextFrame::await_suspend(Routine::Handle h) noexcept { detail::Suspend(h, detail::WaitState::Frame); }

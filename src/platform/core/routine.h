@@ -31,7 +31,7 @@ public:
         co::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept;
+            void await_suspend(co::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -58,9 +58,10 @@ public:
     bool done() const { return !handle_ || handle_.done(); }
     Handle release() { return std::exchange(handle_, {}); }
 
-    // Awaiting a routine runs it inside the awaiting one until it ends.
+    // Awaiting a routine runs it inside the awaiting one until it ends. The scheduler switches
+    // between the two (no symmetric transfer: the web toolchain cannot make the tail calls it needs).
     bool await_ready() const noexcept { return done(); }
-    co::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
+    bool await_suspend(Handle awaiting) noexcept;
     void await_resume() noexcept {}
 
 private:
