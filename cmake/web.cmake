@@ -10,6 +10,10 @@
 set(RINGFALL_WEB_DIST "${CMAKE_SOURCE_DIR}/web/dist" CACHE PATH "Where the web build's page, script, module and data go")
 set(RINGFALL_WEB_FONTS "/usr/share/fonts/truetype" CACHE PATH "Debian's TrueType font folder (fonts-dejavu-core, fonts-droid-fallback)")
 
+# Coroutines come from <experimental/coroutine> here (see platform/core/coroutine_compat.h), which
+# this clang calls deprecated on every co_await.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
 # Tests and benchmarks run natively; the browser test drives this build from the desktop side.
 set(RINGFALL_TESTS OFF)
 set(RINGFALL_BENCH OFF)
