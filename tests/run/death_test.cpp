@@ -55,6 +55,24 @@ TEST_F(Death, AHellStageRecordsHowFarTheBallGot) {
     EXPECT_EQ(Settings::GetInt("FailCount", 0), 0) << "hell deaths are not counted";
 }
 
+TEST_F(Death, AHellRunShowsAndKeepsItsProgressAsItGoes) {
+    StartRun(20);
+    HoldBall();
+    PlaceBall(100.0f);  // above every platform: no pass in this test
+    game::Base::GameMode = 2;
+    auto& platforms = tower()->platforms;
+    while (platforms.size() < 61) platforms.push_back(GameObject::Create("extra"));
+    platforms.resize(61);
+    ball()->currentPlayformId = 45;
+    Frame();
+    EXPECT_EQ(TextOf(ui()->HELLCURRENTTEXT), "45");
+    EXPECT_EQ(TextOf(ui()->HELLREMAINTEXT), "REMAIN: 15");
+    EXPECT_EQ(game::Base::getHellData(2), 75);
+    ball()->currentPlayformId = 30;  // a lower value never lowers the record
+    Frame();
+    EXPECT_EQ(game::Base::getHellData(2), 75);
+}
+
 TEST_F(Death, AReviveGoesBackOnePlatformAndLiftsBallAndCamera) {
     StartRun(10);
     HoldBall();
