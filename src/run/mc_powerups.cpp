@@ -12,6 +12,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/storage/settings.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "run/MainCamera.h"
@@ -218,7 +219,11 @@ void mc::picMove(const std::string& strName) {
     copy->SetActive(true);
     auto* flight = copy->GetComponent<PicMoveByCruve>();
     if (!flight) return;
-    flight->m_targetPos = target->transform().position();
+    // A counter on the canvas is aimed at by its place on the screen, as the icon itself moves.
+    if (auto* rect = target->GetComponent<engine::RectTransform>())
+        flight->m_targetPos = glm::vec3(rect->position(), 0.0f);
+    else
+        flight->m_targetPos = target->transform().position();
     flight->calDertaPos();
     flight->_f_time = 0.0f;
     if (auto* image = copy->GetComponent<engine::Image>()) {

@@ -3,6 +3,7 @@
 #include "run_fixture.h"
 
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "run/PicMoveByCruve.h"
 #include "run/mcSkins.h"
 
@@ -198,8 +199,12 @@ TEST_F(Powerups, AFlyingTicketOnlyWhileTheHellBoxIsOpen) {
     ASSERT_EQ(canvas->childCount(), children + 1);
     GameObject* icon = canvas->GetChild(children);
     EXPECT_TRUE(icon->activeSelf());
+    // It aims at the tagged ticket counter's place on the screen.
+    GameObject* target = engine::FindWithTag("ticketTargerpos");
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->IsChildOf(ui()->hellModeBox.get()));
     EXPECT_EQ(icon->GetComponent<game::PicMoveByCruve>()->m_targetPos,
-              ui()->hellTickets->transform().position());
+              glm::vec3(target->GetComponent<engine::RectTransform>()->position(), 0.0f));
     ball()->picMove("nothing");
     EXPECT_EQ(canvas->childCount(), children + 1);
 }
