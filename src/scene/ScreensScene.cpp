@@ -26,6 +26,7 @@
 #include "scene/UiBuild.h"
 #include "screens/LocalizedText.h"
 #include "screens/M_7dayShowCheck.h"
+#include "screens/TiliUpdate.h"
 #include "screens/UI.h"
 #include "tower/Base.h"
 
@@ -224,6 +225,9 @@ void BuildCounters(UI& ui, GameObject* menu) {
     engine::Text* timer = Number("spiritRemainTime", menu, AtTop(-2.0f * step + 18.0f, y + 66.0f, {150.0f, 40.0f}),
                                  "", 30, kWhite);
     ui.spiritRemainTime = timer->gameObject();
+    auto* tili = staminaPill->AddComponent<TiliUpdate>();
+    tili->countText = stamina;
+    tili->timeText = timer;
     ui.ReviveCount = Counter("ReviveCount", menu, AtTop(-step, y, pill), "revive_money")->gameObject();
     ui.coinCount = Counter("coinCount", menu, AtTop(0.0f, y, pill), "coin");
     ui.diamondCount = Counter("diamondCount", menu, AtTop(step, y, pill), "diamond");
@@ -428,6 +432,15 @@ void BuildDeathScreen(UI& ui, GameObject* play) {
     Shade("shade", menu, kShade);
     g_built.restartMenu = menu;
 
+    // Stamina and the time to the next point: a restart costs one, and a player at zero is put back
+    // to the start as soon as one comes, which needs the timer to run on this screen.
+    GameObject* staminaPill = nullptr;
+    engine::Text* stamina = Counter("staminaCount", menu, Place::At({0.0f, 1.0f}, {134.0f, -78.0f}, {196.0f, 84.0f}),
+                                    "stamina", &staminaPill);
+    auto* tili = staminaPill->AddComponent<TiliUpdate>();
+    tili->countText = stamina;
+    tili->timeText = Number("staminaTime", menu, Place::At({0.0f, 1.0f}, {152.0f, -144.0f}, {150.0f, 40.0f}), "", 30);
+
     engine::Text* record = Number("newRecord", menu, AtCentre(0.0f, 700.0f, {900.0f, 200.0f}), "", 78, kGold);
     record->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
     record->gameObject()->SetActive(false);
@@ -442,17 +455,20 @@ void BuildDeathScreen(UI& ui, GameObject* play) {
                                           "REVIVE", 60, "revive_money");
     Number("reviveCountText", coins->gameObject(), Place::At({1.0f, 0.5f}, {-80.0f, 4.0f}, {120.0f, 80.0f}), "x1", 48);
     ui.reviveCountText = coins->gameObject()->FindChild("reviveCountText");
+    coins->onClick.AddListener<UI>(&ui, [](UI& u) { u.ReviveWithShownPrice(); });
     g_built.reviveBTN = coins;
 
     // Revive and restart for a video: both wait until a video has loaded.
     engine::Button* video = CaptionButton("btnRevive", menu, AtCentre(0.0f, -160.0f, {680.0f, 160.0f}), "button_green",
                                           "REVIVE", 60, "ad");
     video->interactable = false;
+    video->onClick.AddListener<UI>(&ui, [](UI& u) { u.Revive(false); });
     ui.btnRevive = video;
     g_built.btnRevive = video;
     engine::Button* restartAd = CaptionButton("restartADBTN", menu, AtCentre(0.0f, -350.0f, {680.0f, 160.0f}),
                                               "button_blue", "RESTART", 60, "ad");
     restartAd->interactable = false;
+    restartAd->onClick.AddListener<UI>(&ui, [](UI& u) { u.RestartWithAd(); });
     g_built.restartADBTN = restartAd;
 
     // The plain restart, shown a second after the death screen.
@@ -763,7 +779,11 @@ void WireScreens() {
     if (!controller) return;
     controller->progression = g_built.progression;
     controller->restartMenu = g_built.restartMenu;
-    if (engine::Button* b = g_built.restartBTN.get()) controller->restartBTN = b->gameObject();
+    if (engine::Button* b = g_built.restartBTN.get()) {
+        controller->restartBTN = b->gameObject();
+        b->onClick.AddListener<mc>(controller, [](mc& m) { m.Restart(); });
+    }
+    if (engine::Button* b = g_built.continueBTN.get()) b->onClick.AddListener<mc>(controller, [](mc& m) { m.NextStage(); });
 }
 
 }  // namespace game

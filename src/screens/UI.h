@@ -139,6 +139,15 @@ class UI : public SingletonManager<UI> {
     // ---- revive offer --------------------------------------------------------------------------
     void ShowRevive(float fPerCompelete = 0.0f);
     void ShowReviveGuild(float fPerCompelete = 0.0f);
+    // Revive after a rewarded video watched to the end.
+    void Revive(bool instance = false);
+    // Revive for revive coins; refused (and logged) when the balance does not cover the price.
+    void reviveWIthReviveMoney(int Coin);
+    // The death screen's revive-coin control: pays the price shown, or says the coins are short.
+    void ReviveWithShownPrice();
+    // The death screen's restart-with-advertisement control: after a video watched to the end the
+    // run restarts with the stamina the restart charges given back.
+    void RestartWithAd();
     void updateRivive();
 
     // ---- counters ------------------------------------------------------------------------------

@@ -29,6 +29,61 @@ void UI::ShowRevive(float) {
 
 void UI::ShowReviveGuild(float) { _reviveMoneyCount = Settings::GetInt("ReviveCount", 0) + 1; }
 
+void UI::Revive(bool) {
+    UnAdsManager* ads = UnAdsManager::instance.get();
+    if (!ads) return;
+    engine::Ref<UI> self(this);
+    ads->showRewardedAds([self] {
+        UI* ui = self.get();
+        if (!ui) return;
+        ui->PlayClick();
+        if (mc* ball = ui->_mc.get()) ball->Revive();
+        ui->SetReviveInteractable(false);
+        engine::Ref<engine::Button> button = ui->btnRevive;
+        if (UnAdsManager* manager = UnAdsManager::instance.get())
+            manager->loadRewardedAds([button] {
+                if (engine::Button* b = button.get()) b->interactable = true;
+            });
+    });
+}
+
+void UI::reviveWIthReviveMoney(int Coin) {
+    // A revive is paid for only with coins the player holds, and the payment is saved at once: an
+    // unpaid or unsaved revive would come back with the next profile load.
+    if (Coin < 0 || Coin > Base::currentReverseMoney) {
+        Debug::LogWarning("revive refused: " + std::to_string(Coin) + " revive coins asked, " +
+                          std::to_string(Base::currentReverseMoney) + " held");
+        return;
+    }
+    Base::setPrefs("revivemoney", Base::currentReverseMoney - Coin);
+    PlayClick();
+    if (mc* ball = _mc.get()) ball->Revive();
+    updateRivive();
+}
+
+void UI::ReviveWithShownPrice() {
+    if (Base::currentReverseMoney >= _reviveMoneyCount) {
+        reviveWIthReviveMoney(_reviveMoneyCount);
+        return;
+    }
+    PlayClick();
+    MessageBox(LanguageLocalizationManager::Text("NOT_ENOUGH_REVIVE"), "", UI_Callback::Click());
+}
+
+void UI::RestartWithAd() {
+    UnAdsManager* ads = UnAdsManager::instance.get();
+    if (!ads) return;
+    engine::Ref<UI> self(this);
+    ads->showRewardedAds([self] {
+        UI* ui = self.get();
+        if (!ui) return;
+        ui->PlayClick();
+        // The video pays for the restart: the stamina the restart charges is given first.
+        Base::AddUserSprite(Config::Instance().value(Config::EnterUseSpirit), false);
+        if (mc* ball = ui->_mc.get()) ball->Restart();
+    });
+}
+
 void UI::updateRivive() { SetText(ReviveCount, std::to_string(Base::currentReverseMoney)); }
 
 // ---- counters -----------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics.h"
 #include "platform/services/ads.h"
 #include "platform/storage/resources.h"
 #include "platform/storage/settings.h"
@@ -42,6 +43,8 @@ protected:
         engine::Input::Reset();
         engine::UISystem::ResetPointer();
         engine::Screen::SetSize(540, 960);
+        engine::Physics::Reset();
+        engine::Physics::Install();
         engine::Settings::SetBackend(engine::Settings::MakeMemoryBackend());
         engine::Resources::SetDataDir(RINGFALL_SOURCE_DATA);
         engine::Ads::Set(nullptr);
@@ -51,10 +54,17 @@ protected:
         game::BaseProfile::ResetFields();
         game::Debug::Clear();
         game::mc::stat = game::WAITTING;
+        game::mc::statbak = game::WAITTING;
         game::mc::go2Next = false;
+        game::mc::NextProcess = false;
+        game::mc::score = 0;
+        game::mc::_durTime = 0.0;
+        game::mc::startTime = engine::Clock::Now();
+        game::LanguageLocalizationManager::SetLanguageOverride("en");
     }
     void TearDown() override {
         engine::World::Get().Reset();
+        engine::Physics::Reset();
         engine::Ads::Set(nullptr);
         engine::Clock::UseSystem();
     }
