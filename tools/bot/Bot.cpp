@@ -132,6 +132,7 @@ void Bot::Decide(engine::Input::FrameState& state) {
         if (!down_) cooldown_ = 20;
         return;
     }
+    if (sameControlWait_ > 0) --sameControlWait_;
     if (cooldown_ > 0) {
         --cooldown_;
         return;
@@ -152,12 +153,15 @@ bool Bot::TapControls(engine::Input::FrameState& state) {
         auto* button = g->GetComponent<engine::Button>();
         auto* rect = g->GetComponent<engine::RectTransform>();
         if (!button || !rect || !button->IsInteractable()) continue;
+        if (name == lastControl_ && sameControlWait_ > 0) continue;
         if (down_) {  // let go of a drag first, without moving
             down_ = false;
             state.pointerDown = false;
             return true;
         }
         engine::Rect r = rect->screenRect();
+        lastControl_ = name;
+        sameControlWait_ = 240;
         Tap(state, {r.x + r.width * 0.5f, r.y + r.height * 0.5f}, name);
         state.pointerDown = down_;
         state.pointer = at_;
@@ -179,7 +183,9 @@ void Bot::Steer(engine::Input::FrameState& state) {
     const std::vector<Arc> arcs = PlatformArcs(*base->platforms[next]);
     const glm::vec3 ballPos = ball->transform().position();
     const float ballAngle = WorldAngle(ballPos - base->transform().position());
-    const float turn = TurnToTarget(arcs, ballAngle, mode_ == Mode::Die);
+    // A bot that means to die falls on through platforms without hazards until one has them.
+    const bool hasHazard = std::any_of(arcs.begin(), arcs.end(), [](const Arc& a) { return a.kind == Arc::Hazard; });
+    const float turn = TurnToTarget(arcs, ballAngle, mode_ == Mode::Die && hasHazard);
 
     // Turning the tower by +yaw moves its points clockwise seen from above (world angle − yaw), and a
     // drag of dx pixels turns it by −dx / width × rotateSpeed.

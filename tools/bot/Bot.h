@@ -61,6 +61,10 @@ private:
     glm::vec2 at_{0.0f};
     int tapFrames_ = 0;
     int cooldown_ = 0;
+    // A control just tapped is left alone for a while: its screen may take time to go (the start
+    // control plays the camera's opening clip, and a second tap would start it over).
+    std::string lastControl_;
+    int sameControlWait_ = 0;
 };
 
 }  // namespace bot
