@@ -12,6 +12,7 @@
 #include "run/mc.h"
 #include "screens/UI.h"
 #include "screens/colorManager.h"
+#include "shop/ShopPanels.h"
 #include "tower/Base.h"
 
 namespace game {
@@ -66,7 +67,12 @@ void startGameWithAnimation::StartAnimation(int GameMode) {
         }
         return;
     }
-    if (ui) ui->MessageBox(LanguageLocalizationManager::Text("NOSPIRIT"), "", UI_Callback::Click());
+    // Out of stamina: the message's close opens the shop on its stamina page.
+    if (ui)
+        ui->MessageBox(LanguageLocalizationManager::Text("NOSPIRIT"), "", [] {
+            if (UI* u = UI::Instance())
+                if (ShopShowControll* shop = u->shopShowControll.get()) shop->ShowShop(1);
+        });
 }
 
 }  // namespace game

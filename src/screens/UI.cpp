@@ -19,6 +19,7 @@
 #include "platform/ui/text.h"
 #include "run/mc.h"
 #include "screens/colorManager.h"
+#include "shop/ShopPanels.h"
 #include "tower/Base.h"
 
 namespace game {
@@ -229,6 +230,27 @@ void UI::CloseSecondBox() {
 void UI::OpenGiftBox(int) {
     SetText(shopTitle, LanguageLocalizationManager::Text("SHOP"));
     OpenSecondBox();
+    PlayClick();
+}
+
+void UI::CloseGiftBox(int) {
+    if (mc::stat == WAITTING) {
+        ShowObject(mainScence, true);
+        hideBanner();
+    }
+    CloseSecondBox();
+    if (addGiftItem* list = _giftShop.get()) list->Close();
+    PlayClick();
+}
+
+void UI::OpenResourceBox(int type) {
+    OpenSecondBox();
+    if (ShopShowControll* shop = shopShowControll.get()) shop->ShowShop(type);
+    PlayClick();
+}
+
+void UI::OpenSkinBox() {
+    if (ShopShowControll* shop = shopShowControll.get()) shop->ShowGift();
     PlayClick();
 }
 

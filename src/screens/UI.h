@@ -30,7 +30,9 @@ class Text;
 
 namespace game {
 
+class addGiftItem;
 class mc;
+class ShopShowControll;
 
 class UI : public SingletonManager<UI> {
     ENGINE_COMPONENT(UI)
@@ -64,6 +66,10 @@ class UI : public SingletonManager<UI> {
     std::vector<std::shared_ptr<engine::Sprite>> icons;  // yes/no box icons; skin icons at skinid + 1
     ObjectRef skinBox;
     ObjectRef shopTitle;
+    engine::Ref<ShopShowControll> shopShowControll;  // the shop panel's page switch
+    engine::Ref<addGiftItem> _giftShop;              // the shop panel's offer list
+    // Pictures the gift offers choose as their backgrounds (the gift table's "img").
+    std::vector<std::shared_ptr<engine::Sprite>> UIIMGS;
     ObjectRef ADBox;  // ad waiting box; "revive2/ADLOAD" text, "revive2/CIRCLE" radial image
     ObjectRef hellModeBox;
     TextRef hellTickets;
@@ -103,7 +109,10 @@ class UI : public SingletonManager<UI> {
     void OpenSecondBox();
     void CloseSecondBox();
     void OpenGiftBox(int type);
+    void CloseGiftBox(int type);
+    void OpenResourceBox(int type);
     void CloseRsourceBox();
+    void OpenSkinBox();
     void CloseSkinBox();
     void UpdateSkinBox();
     void showSkillInfoBox();

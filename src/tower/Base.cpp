@@ -24,6 +24,7 @@
 #include "run/mcSkins.h"
 #include "screens/ChangeThemes.h"
 #include "screens/UI.h"
+#include "shop/ShopPanels.h"
 #include "tower/MeshClipFunctions.h"
 
 namespace game {
@@ -297,9 +298,9 @@ void Base::CreateLevel() {
     if (!engine::Settings::HasKey("isFirstPlay")) Show(m_Beginer_RightLeft, true);
 
     if (!isInifiteSpirite && currentSpirit < 1) {
-        // No stamina: the stamina shop opens and no level is built. The shop panel belongs to the
-        // screens; without one the player only sees the menu again.
+        // No stamina: the shop opens on its stamina page and no level is built.
         Debug::LogWarning("no stamina left: the level is not built");
+        if (ui && ui->shopShowControll) ui->shopShowControll->ShowShop(1);
         return;
     }
 

@@ -1,0 +1,27 @@
+// Small pieces the shop's panels share: the purchase sound, labels by child name, localized texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+class AudioSource;
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace game::shop {
+
+// The sound of every purchase: the "diamond" chime, played by the source the shop's scene sets.
+void PlayBuySound();
+void SetBuySound(engine::AudioSource* source);
+// The text widget on an object (or on its first descendant that has one).
+engine::Text* TextOf(engine::GameObject* object);
+void SetText(engine::GameObject* object, const std::string& text);
+std::string Localized(std::string_view key);
+// With every "XXX" replaced.
+std::string Localized(std::string_view key, std::string_view XXX);
+// Shows or hides an object that may be absent.
+void Show(engine::GameObject* object, bool shown);
+
+}  // namespace game::shop

@@ -1,0 +1,262 @@
+#include "shop/initGiftItem1.h"
+
+#include <cstdio>
+
+#include "ads/UnAdsManager.h"
+#include "config/CSV.h"
+#include "config/Config.h"
+#include "infra/Debug.h"
+#include "platform/core/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "run/mc.h"
+#include "screens/UI.h"
+#include "shop/ShopCommon.h"
+#include "tower/Base.h"
+
+namespace game {
+
+using engine::GameObject;
+
+// ---- granting -----------------------------------------------------------------------------------
+
+void initGiftItem1::getItems(const GiftItem& items) {
+    for (const auto& [type, count] : items._typecounts) BuyOne(type, count);
+}
+
+void initGiftItem1::BuyOne(GiftItemType type, int count) {
+    switch (type) {
+        case GiftItemType::Removead: mc::setPrefs("NoAds", 1); break;
+        case GiftItemType::Coin: mc::setPrefs("coin", Base::currentCoin + count); break;
+        case GiftItemType::Crown: mc::setPrefs("crown", Base::currentCrown + count); break;
+        case GiftItemType::Spirit: Base::AddUserSprite(count, false); break;
+        case GiftItemType::Revive: Base::AddRiviveMoney(count); break;
+        case GiftItemType::InfiniteSpirit: mc::setPrefs("inifiteSpirite", 1); break;
+        case GiftItemType::InfiniteRevive: mc::setPrefs("inifiteRevive", 1); break;
+        case GiftItemType::Skin: {
+            const int skin = count - 1;
+            Base::SetSkinData(skin, true);
+            if (Base* base = Base::Instance()) base->UISetSkin(skin);
+            break;
+        }
+        default: break;
+    }
+    shop::PlayBuySound();
+}
+
+bool initGiftItem1::CanAfford(const GiftShopMoney& money) {
+    return Base::currentCoin >= money.usecoin && Base::currentCrown >= money.usecrown &&
+           Base::currentSpirit >= money.usespirit;
+}
+
+bool initGiftItem1::pay(const GiftShopMoney& money) {
+    if (money.usemoney > 0.0f) return false;
+    if (!CanAfford(money)) return false;
+    mc::setPrefs("coin", Base::currentCoin - money.usecoin);
+    mc::setPrefs("crown", Base::currentCrown - money.usecrown);
+    Base::AddUserSprite(-money.usespirit, false);
+    return true;
+}
+
+std::string initGiftItem1::MoneyText(float usemoney) {
+    // The shortest decimal form a price list shows: 0.99, 4.99, 2 (never "2.000000").
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", double(usemoney));
+    return std::string("$") + buffer;
+}
+
+// ---- the row widget -----------------------------------------------------------------------------
+
+engine::Button* initGiftItem1::button() const { return GetComponent<engine::Button>(); }
+
+engine::Text* initGiftItem1::moneyText() const { return shop::TextOf(gameObject()->FindChild("money")); }
+
+void initGiftItem1::Set(const GiftItemConfigInstanceCSV& row) {
+    _config = row;
+    setMoney();
+    setItemCount();
+    setIcons();
+    setTitle();
+}
+
+std::string initGiftItem1::ItemName(GiftItemType type, int value) {
+    switch (type) {
+        case GiftItemType::Removead: return shop::Localized("NO_ADS");
+        case GiftItemType::Coin: return shop::Localized("COINS");
+        case GiftItemType::Crown: return shop::Localized("CROWNS");
+        case GiftItemType::Spirit: return shop::Localized("STAMINA");
+        case GiftItemType::Revive: return shop::Localized("REVIVE_COINS");
+        case GiftItemType::InfiniteSpirit: return shop::Localized("INFINITE_STAMINA");
+        case GiftItemType::InfiniteRevive: return shop::Localized("INFINITE_REVIVE");
+        case GiftItemType::Skin: {
+            const CSV& skins = Config::Instance().skindata();
+            for (int r = 1; r <= skins.length(); ++r)
+                if (skins.getInt(r, "skinid") == value - 1) return shop::Localized(skins.getString(r, "name"));
+            return shop::Localized("SKINS");
+        }
+        default: return {};
+    }
+}
+
+void initGiftItem1::setTitle() {
+    const auto& items = _config.item._typecounts;
+    if (items.empty()) return;
+    if (items.size() == 1) {
+        shop::SetText(gameObject()->FindChild("title"), ItemName(items.front().first, items.front().second));
+        return;
+    }
+    shop::SetText(gameObject()->FindChild("title"), shop::Localized("BUNDLE"));
+    std::string line;
+    for (const auto& [type, count] : items) {
+        if (!line.empty()) line += "   ";
+        const bool counted = type == GiftItemType::Coin || type == GiftItemType::Crown ||
+                             type == GiftItemType::Spirit || type == GiftItemType::Revive;
+        line += counted ? std::to_string(count) + " " + ItemName(type, count) : ItemName(type, count);
+    }
+    shop::SetText(gameObject()->FindChild("contents"), line);
+}
+
+void initGiftItem1::setMoney() {
+    const GiftShopMoney& m = _config.money;
+    SpriteRef icon;
+    std::string label;
+    if (m.usemoney > 0.0f) {
+        label = MoneyText(m.usemoney);
+    } else if (m.usespirit != 0) {
+        label = std::to_string(m.usespirit);
+        icon = _spirit;
+    } else if (m.usecrown != 0) {
+        label = std::to_string(m.usecrown);
+        icon = _Crown;
+    } else if (m.usecoin != 0) {
+        label = std::to_string(m.usecoin);
+        icon = _Coin;
+    } else if (m.seead != 0) {
+        label = shop::Localized("FORFREE");
+        icon = _AD;
+    } else {
+        return;
+    }
+    shop::SetText(gameObject()->FindChild("money"), label);
+    GameObject* holder = gameObject()->FindChild("moneyIcon");
+    if (holder) {
+        auto* image = holder->GetComponent<engine::Image>();
+        if (!image && icon) image = holder->AddComponent<engine::Image>();
+        if (image) {
+            image->sprite = icon;
+            image->preserveAspect = true;
+            image->raycastTarget = false;
+            image->set_enabled(icon != nullptr);
+        }
+    }
+}
+
+void initGiftItem1::setItemCount() {
+    if (_config.item._typecounts.size() != 1) return;
+    // A flag or a skin is one thing whatever its table value says: only amounts get a count.
+    const GiftItemType type = _config.item._typecounts.front().first;
+    if (type != GiftItemType::Coin && type != GiftItemType::Crown && type != GiftItemType::Spirit &&
+        type != GiftItemType::Revive)
+        return;
+    shop::SetText(gameObject()->FindChild("count"), "x" + std::to_string(_config.item._typecounts.front().second));
+}
+
+void initGiftItem1::setIcons() {
+    GameObject* holder = gameObject()->FindChild("itemIcon");
+    if (!holder || _config.item._typecounts.empty()) return;
+    const auto [type, value] = _config.item._typecounts.front();
+    const ObjectRef* templ = nullptr;
+    switch (type) {
+        case GiftItemType::Removead: templ = &_NoAds; break;
+        case GiftItemType::Coin: templ = &Coin; break;
+        case GiftItemType::Crown: templ = &Crown; break;
+        case GiftItemType::Spirit: templ = &Spirit; break;
+        case GiftItemType::Revive: templ = &Revive; break;
+        case GiftItemType::InfiniteSpirit: templ = &_spiritInifite; break;
+        case GiftItemType::InfiniteRevive: templ = &_reviveInifite; break;
+        case GiftItemType::Skin: {
+            const int index = value - 2;
+            if (index < 0 || index >= int(skinSprites.size()) || !Skin) return;
+            GameObject* copy = engine::Instantiate(*Skin, holder);
+            copy->SetActive(true);
+            if (auto* image = copy->GetComponentInChildren<engine::Image>(true)) image->sprite = skinSprites[size_t(index)];
+            return;
+        }
+        default: return;
+    }
+    if (templ && *templ) engine::Instantiate(**templ, holder)->SetActive(true);
+}
+
+void initGiftItem1::Start() {
+    shop::Show(IMG.get(), false);
+    if (_config.img > 0) {
+        UI* ui = UI::Instance();
+        if (ui && _config.img < int(ui->UIIMGS.size()) && BG) {
+            if (auto* image = BG->GetComponent<engine::Image>()) image->sprite = ui->UIIMGS[size_t(_config.img)];
+            shop::Show(IMG.get(), true);
+        }
+    }
+    if (_config.money.seead > 0) {
+        shop::Show(gameObject()->FindChild("money"), false);
+        shop::Show(gameObject()->FindChild("moneyIcon"), false);
+        if (_config.nType == 2 && ADSLimitCountMax > 1 && LimitCount) {
+            shop::SetText(LimitCount.get(), std::to_string(ADSLimitCount) + "/" + std::to_string(ADSLimitCountMax));
+            LimitCount->SetActive(true);
+        }
+    }
+    shop::Show(comingSoon.get(), _config.money.usemoney > 0.0f);
+    shop::Show(adBadge.get(), _config.money.usemoney <= 0.0f && _config.money.seead > 0);
+    if (engine::Button* b = button()) b->onClick.AddListener<initGiftItem1>(this, [](initGiftItem1& row) { row.Buy(); });
+    Update();
+}
+
+bool initGiftItem1::Purchasable() const {
+    if (_config.money.usemoney > 0.0f) return false;
+    if (_config.money.seead > 0) {
+        UnAdsManager* ads = UnAdsManager::instance.get();
+        return ads && ads->getStateLoadedReward();
+    }
+    return true;
+}
+
+void initGiftItem1::Update() {
+    // The look follows the player's purse and the ad's readiness while the list is open.
+    if (engine::Button* b = button()) {
+        const bool open = Purchasable();
+        b->interactable = open;
+        if (auto* pill = dynamic_cast<engine::Image*>(b->targetGraphic.get()); pill && pillOn && pillOff)
+            pill->sprite = open ? pillOn : pillOff;
+    }
+    if (engine::Text* t = moneyText(); t && _config.money.usemoney <= 0.0f)
+        t->color = CanAfford(_config.money) ? priceColor : shortColor;
+}
+
+void initGiftItem1::Deliver() { getItems(_config.item); }
+
+void initGiftItem1::Buy() {
+    if (_config.money.usemoney > 0.0f) {
+        // There is no store in this build: a real-money offer shows its price and stays closed. It
+        // is never handed out for nothing, and its purchase counter is left alone.
+        Debug::Log("gift " + std::to_string(_config.nID) + " needs the store, which this build does not have");
+        return;
+    }
+    if (_config.money.seead >= 1) {
+        UnAdsManager* ads = UnAdsManager::instance.get();
+        if (!ads || !ads->getStateLoadedReward()) {
+            if (UI* ui = UI::Instance()) ui->MessageBox(shop::Localized("ADNOTREADY"), "", {});
+            return;
+        }
+        // The bundle is the video's reward: it arrives only for a video watched to the end, and
+        // the rest of the price is charged then.
+        const GiftItemConfigInstanceCSV row = _config;
+        ads->showRewardedAds([row] {
+            if (!pay(row.money)) return;
+            getItems(row.item);
+        });
+        return;
+    }
+    if (pay(_config.money)) Deliver();
+}
+
+}  // namespace game
