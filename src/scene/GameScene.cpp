@@ -3,6 +3,7 @@
 #include "platform/core/world.h"
 #include "scene/BallScene.h"
 #include "scene/ScreensScene.h"
+#include "scene/ShopScene.h"
 #include "scene/ThemesScene.h"
 #include "scene/TowerScene.h"
 
@@ -13,11 +14,13 @@ void BuildGameScene() {
     BuildTower();
     BuildBall();
     BuildScreens();
+    BuildShop();
 
     WireThemes();
     WireTower();
     WireBall();
     WireScreens();
+    WireShop();
 }
 
 }  // namespace game
