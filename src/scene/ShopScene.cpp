@@ -9,8 +9,6 @@
 #include "config/Config.h"
 #include "infra/LanguageLocalizationManager.h"
 #include "platform/app/app.h"
-#include "platform/audio/audio_clip.h"
-#include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
 #include "platform/storage/resources.h"
 #include "platform/storage/settings.h"
@@ -237,7 +235,6 @@ struct Built {
     engine::Ref<TimeGiftOffer> offer;
     engine::Ref<engine::Text> shopTitle;
     engine::Ref<engine::Button> closeShop;
-    engine::Ref<engine::AudioSource> buySound;
 };
 Built g_built;
 
@@ -551,8 +548,8 @@ class DebugShopPage : public engine::Component {
 };
 
 GameObject* BoxesParent() {
-    if (GameObject* ui = engine::Find("UI"))
-        if (GameObject* boxes = ui->FindChild("secondFuncBox")) return boxes;
+    if (UI* ui = engine::FindObjectOfType<UI>(true))
+        if (GameObject* boxes = ui->secondFuncBox.get()) return boxes;
     // A scene without the screens: a canvas of the shop's own.
     GameObject* root = GameObject::Create("ShopCanvas");
     auto* canvas = root->AddComponent<engine::Canvas>();
@@ -594,13 +591,8 @@ void BuildShop() {
     BuildResourceShop(boxes, templates);
     BuildGiftOffer(boxes);
 
-    GameObject* sound = GameObject::Create("shopSound");
-    auto* source = sound->AddComponent<engine::AudioSource>(engine::AudioClip::Load("diamond"));
-    g_built.buySound = source;
-    shop::SetBuySound(source);
-
     for (const std::string& arg : engine::App::Get().options().extra)
-        if (arg.rfind("shop=", 0) == 0) sound->AddComponent<DebugShopPage>()->page = arg.substr(5);
+        if (arg.rfind("shop=", 0) == 0) GameObject::Create("shopPage")->AddComponent<DebugShopPage>()->page = arg.substr(5);
 }
 
 void WireShop() {

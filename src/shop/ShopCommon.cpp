@@ -3,19 +3,13 @@
 #include "infra/LanguageLocalizationManager.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/text.h"
-#include "platform/audio/audio_source.h"
+#include "run/mc.h"
 
 namespace game::shop {
 
-namespace {
-engine::Ref<engine::AudioSource> g_buySound;
-}
-
 void PlayBuySound() {
-    if (engine::AudioSource* source = g_buySound.get()) source->Play();
+    if (mc* ball = mc::Instance()) mc::PlaySound(ball->diamond);
 }
-
-void SetBuySound(engine::AudioSource* source) { g_buySound = source; }
 
 engine::Text* TextOf(engine::GameObject* object) {
     return object ? object->GetComponentInChildren<engine::Text>(true) : nullptr;

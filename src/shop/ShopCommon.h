@@ -5,16 +5,14 @@
 #include <string_view>
 
 namespace engine {
-class AudioSource;
 class GameObject;
 class Text;
 }  // namespace engine
 
 namespace game::shop {
 
-// The sound of every purchase: the "diamond" chime, played by the source the shop's scene sets.
+// The run controller's "diamond" sound, the sound of every purchase.
 void PlayBuySound();
-void SetBuySound(engine::AudioSource* source);
 // The text widget on an object (or on its first descendant that has one).
 engine::Text* TextOf(engine::GameObject* object);
 void SetText(engine::GameObject* object, const std::string& text);

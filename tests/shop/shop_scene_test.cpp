@@ -68,8 +68,8 @@ protected:
         Steps(2);
     }
     static engine::GameObject* Deep(const char* name) {
-        engine::GameObject* ui = engine::Find("UI");
-        return ui ? ui->FindDeep(name) : nullptr;
+        UI* ui = UI::Instance();
+        return ui ? ui->gameObject()->FindDeep(name) : nullptr;
     }
     static engine::GameObject* Row(int nID) {
         for (auto* row : engine::FindObjectsOfType<initGiftItem1>())
