@@ -46,7 +46,7 @@ using ui::Place;
 // the ball sits in the upper third of a portrait screen with two or three platforms in view below.
 constexpr float kCameraFov = 50.0f;
 constexpr float kCameraPitch = 22.0f;
-constexpr float kCameraHeightAboveBall = 12.0f;
+constexpr float kCameraHeightAboveBall = 16.0f;
 constexpr float kBallRestHeight = 2.0f;
 // The title view of the menu: higher and further out, looking less steeply, so that the game's name
 // sits over the top of the tower.
@@ -370,7 +370,7 @@ void BuildPlayOverlays(UI& ui, GameObject* play) {
     ui.stageText = stage->gameObject();
 
     // Rising "+points" texts above the ball.
-    GameObject* scores = ui::Object("AddScore", play, AtCentre(150.0f, 340.0f, {400.0f, 120.0f}));
+    GameObject* scores = ui::Object("AddScore", play, AtCentre(170.0f, 160.0f, {400.0f, 120.0f}));
     auto* spawner = scores->AddComponent<NewAddCoreText>();
     engine::Text* tmpl = Shadowed(Number("AddScoreTemplate", scores, Place::Fill(), "+0", 88, kWhite));
     auto rise = Clip("AddScore", engine::WrapMode::Once);
@@ -466,7 +466,7 @@ void BuildDeathScreen(UI& ui, GameObject* play) {
     ui.btnRevive = video;
     g_built.btnRevive = video;
     engine::Button* restartAd = CaptionButton("restartADBTN", menu, AtCentre(0.0f, -350.0f, {680.0f, 160.0f}),
-                                              "button_blue", "RESTART", 60, "ad");
+                                              "button_blue", "FREE_RESTART", 60, "ad");
     restartAd->interactable = false;
     restartAd->onClick.AddListener<UI>(&ui, [](UI& u) { u.RestartWithAd(); });
     g_built.restartADBTN = restartAd;
@@ -670,53 +670,24 @@ class DebugScreen : public engine::Component {
     void Update() override;
 };
 
-void Show(const engine::Ref<GameObject>& g, bool shown) {
-    if (g) g->SetActive(shown);
-}
-
-void SetText(GameObject* root, const char* name, const std::string& text) {
-    if (GameObject* g = root ? root->FindDeep(name) : nullptr)
-        if (auto* t = g->GetComponent<engine::Text>()) t->text = text;
-}
-
 void DebugScreen::Update() {
-    if (++frames != 3) return;
+    ++frames;
     UI* ui = UI::Instance();
+    mc* ball = mc::Instance();
     if (!ui) return;
-    GameObject* root = ui->gameObject();
-    auto playScreen = [&] {
-        if (MainCamera* cam = MainCamera::Instance()) cam->titleBlend = 0.0f;
-        Show(ui->mainScence, false);
-        Show(ui->InfoBox, true);
-        SetText(root, "scoreText", "128");
-        SetText(root, "best", LanguageLocalizationManager::Text("BEST_SCORE") + " 300");
-        if (engine::Image* bar = g_built.progression.get()) bar->SetFillAmount(0.45f);
-    };
-    if (screen == "play") {
-        playScreen();
-        ui->stageText->SetActive(true);
-        if (auto* spawner = root->FindDeep("AddScore")->GetComponent<NewAddCoreText>()) spawner->AddText(12);
-    } else if (screen == "death") {
-        playScreen();
-        Show(ui->InfoBox, false);
-        GameObject* menu = g_built.restartMenu.get();
-        menu->SetActive(true);
-        SetText(root, "nowScore", "350");
-        SetText(root, "bestScore", "300");
-        SetText(root, "newRecord", LanguageLocalizationManager::Text("NEW_RECORD") + "\n350");
-        root->FindDeep("newRecord")->SetActive(true);
-        g_built.restartBTN->gameObject()->SetActive(true);
-        ui->ShowRevive(0.0f);
-    } else if (screen == "complete") {
-        playScreen();
-        Show(ui->InfoBox, false);
-        g_built.finishMenu->SetActive(true);
-        SetText(root, "finishLevelText", "Level " + std::to_string(UI::LevelNumber()) + " passed");
-        SetText(root, "finishTimeText", LanguageLocalizationManager::Text("USETIME", "52"));
-        SetText(root, "finishSpiritText", "+2");
-        SetText(root, "finishSkinText", LanguageLocalizationManager::Text("LEFTBYLEVEL", "3"));
-        if (engine::Image* fill = g_built.finishSkinBarProcess.get()) fill->SetFillAmount(5.0f / 8.0f);
-    } else if (screen == "message") {
+    // The run screens come through the real flow: the play action, then a death or a win.
+    const bool run = screen == "play" || screen == "death" || screen == "complete";
+    if (frames == 3 && run) {
+        game::Base::currentSpirit = std::max(game::Base::currentSpirit, 1);
+        ui->GamePlay();
+    }
+    if (frames == 60 && ball && screen == "death") {
+        mc::score = 350;
+        ball->Fail();
+    }
+    if (frames == 60 && ball && screen == "complete") ball->Win();
+    if (frames != 3) return;
+    if (screen == "message") {
         ui->MessageBoxYes_No(LanguageLocalizationManager::Text("GETSKIN"), "", {}, {}, 2);
     } else if (screen == "settings") {
         ui->OpenNewSettingBox();
