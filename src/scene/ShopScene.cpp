@@ -182,8 +182,8 @@ GameObject* BuildGiftRow(GameObject* templates) {
     engine::Text* count = TextAt("count", row, Place{{0, 0}, {0, 0}, {245.0f + 170.0f, 62.0f}, {340.0f, 70.0f}}, "", 52,
                                 Color(0.95f, 0.55f, 0.1f, 1.0f), TextAnchor::MiddleLeft);
     (void)count;
-    engine::Text* contents = TextAt("contents", row, Place{{0, 0}, {0, 0}, {245.0f + 190.0f, 66.0f}, {380.0f, 100.0f}}, "",
-                                   32, kSoftInk, TextAnchor::UpperLeft, false);
+    engine::Text* contents = TextAt("contents", row, Place{{0, 0}, {0, 0}, {245.0f + 200.0f, 70.0f}, {400.0f, 116.0f}}, "",
+                                    30, kSoftInk, TextAnchor::UpperLeft, false);
     contents->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
 
     // The price: a pill that is the button's look, the currency icon and the number over it.
@@ -415,12 +415,12 @@ GameObject* BuildTradeCell(GameObject* templates) {
     ui::Picture("glow", cell, At({0.0f, 0.5f}, {110.0f, 0.0f}, {200.0f, 200.0f}), game::Icon("spot"),
                 Color(1.0f, 0.85f, 0.4f, 0.55f));
     IconPic("icon", cell, At({0.0f, 0.5f}, {110.0f, 0.0f}, {150.0f, 150.0f}), "stamina");
-    TextAt("count", cell, At({0.0f, 0.5f}, {330.0f, 0.0f}, {200.0f, 90.0f}), "", 60, kInk, TextAnchor::MiddleLeft);
-    GameObject* price = ui::Object("priceBox", cell, At({0.5f, 0.5f}, {60.0f, 0.0f}, {200.0f, 80.0f}));
+    TextAt("count", cell, At({0.0f, 0.5f}, {315.0f, 0.0f}, {190.0f, 90.0f}), "", 58, kInk, TextAnchor::MiddleLeft);
+    GameObject* price = ui::Object("priceBox", cell, At({0.5f, 0.5f}, {90.0f, 0.0f}, {190.0f, 80.0f}));
     IconPic("priceIcon", price, At({0.0f, 0.5f}, {34.0f, 0.0f}, {64.0f, 64.0f}), "coin");
     TextAt("price", price, Place{{0, 0}, {1, 1}, {38.0f, 0.0f}, {-76.0f, 0.0f}}, "", 48, kInk, TextAnchor::MiddleLeft);
     // "text" is the buy button and shows the offer's caption.
-    engine::Button* buy = ui::Btn("text", cell, At({1.0f, 0.5f}, {-130.0f, 4.0f}, {220.0f, 110.0f}), game::Icon("button_green"));
+    engine::Button* buy = ui::Btn("text", cell, At({1.0f, 0.5f}, {-120.0f, 4.0f}, {200.0f, 110.0f}), game::Icon("button_green"));
     Shadowed(TextAt("Text", buy->gameObject(), Place::Fill({14.0f, 10.0f}), "", 44, kWhite), 3.0f, 0.3f);
     return cell;
 }
@@ -483,7 +483,7 @@ void BuildGiftOffer(GameObject* boxes) {
     Shade(root);
     auto* countdown = root->AddComponent<TimeCountDownShowGift>();
 
-    const vec2 cardSize{980.0f, 1280.0f};
+    const vec2 cardSize{980.0f, 1220.0f};
     GameObject* card = Panel("card", root, Centre(0.0f, -20.0f, cardSize), "panel", kCard)->gameObject();
     engine::Image* header = Panel("header", card, At({0.5f, 1.0f}, {0.0f, -80.0f}, {cardSize.x - 40.0f, 140.0f}),
                                   "button_red", kWhite, false);
@@ -498,7 +498,7 @@ void BuildGiftOffer(GameObject* boxes) {
     engine::Text* time = TextAt("timeLeft", timerPill->gameObject(), Place::Fill({10.0f, 6.0f}), "00:15:00", 64, kGold);
     countdown->timeLeft = time;
 
-    GameObject* rows = ui::Object("layout", card, Place{{0, 0}, {1, 0}, {0.0f, 20.0f + 540.0f * 0.5f}, {-40.0f, 540.0f}});
+    GameObject* rows = ui::Object("layout", card, Place{{0, 0}, {1, 0}, {0.0f, 30.0f + 520.0f * 0.5f}, {-40.0f, 520.0f}});
     auto* v = rows->AddComponent<engine::VerticalLayoutGroup>();
     v->spacing = 26.0f;
     v->padding.top = 10.0f;

@@ -109,7 +109,7 @@ void initGiftItem1::setTitle() {
     shop::SetText(gameObject()->FindChild("title"), shop::Localized("BUNDLE"));
     std::string line;
     for (const auto& [type, count] : items) {
-        if (!line.empty()) line += "   ";
+        if (!line.empty()) line += " · ";
         const bool counted = type == GiftItemType::Coin || type == GiftItemType::Crown ||
                              type == GiftItemType::Spirit || type == GiftItemType::Revive;
         line += counted ? std::to_string(count) + " " + ItemName(type, count) : ItemName(type, count);

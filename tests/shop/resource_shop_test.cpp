@@ -97,8 +97,15 @@ TEST_F(ResourceShop, EachKindShowsItsTitleAndFirstThreeOffers) {
         EXPECT_EQ(panel->copyLast.get(), cells.back()->gameObject());
         EXPECT_TRUE(root->activeSelf());
     }
-    // The Chinese titles are the designers' own words.
-    EXPECT_EQ(TiliAddChild::Titiles[2], "复活币");
+    // In Chinese the titles are the designers' own words.
+    LanguageLocalizationManager::SetLanguageOverride("zh_CN");
+    LanguageLocalizationManager::GetInstance()->LoadLocalization();
+    for (int type = 0; type < 3; ++type) {
+        panel->ShowType(type);
+        EXPECT_EQ(TextOf(root, "title"), TiliAddChild::Titiles[size_t(type)]);
+    }
+    LanguageLocalizationManager::SetLanguageOverride("");
+    LanguageLocalizationManager::GetInstance()->LoadLocalization();
     EXPECT_TRUE(config->GetConfig(BuyType(3)).counts.empty());
 }
 
