@@ -242,6 +242,24 @@ TEST_F(Flow, CountersFollowTheProfile) {
     EXPECT_EQ(TextOf(Ui().spiritRemainTime), L("MAX"));
 }
 
+TEST_F(Flow, LocalizedTextFillsItsWidgetEachTimeItIsShown) {
+    GameObject* g = GameObject::Create("label", engine::Find("Canvas"));
+    auto* text = g->AddComponent<engine::Text>();
+    auto* words = game::Localize(text, "LEVEL_N");
+    words->XXX = "7";
+    words->capitalized = true;
+    words->textID = "X_DAY";
+    text->text = "stale";
+    g->SetActive(false);
+    g->SetActive(true);
+    EXPECT_EQ(text->text, "DAY 7");
+    words->textID = "no such key";
+    words->XXX.clear();
+    words->capitalized = false;
+    words->UpdateText();
+    EXPECT_EQ(text->text, "String not found!");
+}
+
 TEST(LocalizedTextCase, UpperCaseLeavesTagsAlone) {
     EXPECT_EQ(game::LocalizedText::ToUpper("Żółw über ёж <color=#ffffffff>go</color>"),
               "ŻÓŁW ÜBER ЁЖ <color=#ffffffff>GO</color>");
