@@ -177,8 +177,8 @@ GameObject* BuildGiftRow(GameObject* templates) {
 
     GameObject* itemIcon = ui::Object("itemIcon", row, At({0.0f, 0.5f}, {125.0f, 0.0f}, {170.0f, 170.0f}));
     (void)itemIcon;
-    TextAt("title", row, Place{{0, 1}, {1, 1}, {440.0f - kRowSize.x * 0.5f + 20.0f, -62.0f}, {-kRowSize.x + 400.0f, 70.0f}},
-          "", 50, kInk, TextAnchor::MiddleLeft);
+    // Between the item icon and the price: from 260 to 620 across the row.
+    TextAt("title", row, Place{{0, 1}, {0, 1}, {440.0f, -62.0f}, {360.0f, 70.0f}}, "", 50, kInk, TextAnchor::MiddleLeft);
     engine::Text* count = TextAt("count", row, Place{{0, 0}, {0, 0}, {245.0f + 170.0f, 62.0f}, {340.0f, 70.0f}}, "", 52,
                                 Color(0.95f, 0.55f, 0.1f, 1.0f), TextAnchor::MiddleLeft);
     (void)count;
@@ -377,15 +377,14 @@ void BuildShopPanel(GameObject* boxes, GameObject* templates) {
         scroll = background->AddComponent<engine::ScrollRect>();
         scroll->content = layout->GetComponent<engine::RectTransform>();
         scroll->horizontal = false;
-        // An empty page says so.
-        engine::Text* empty = Words("empty", layout, Centre(0.0f, 0.0f, {800.0f, 120.0f}), "NOTOPEN", 44, kSoftInk);
-        empty->gameObject()->tag = "ignore";
-        empty->gameObject()->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
-        empty->gameObject()->GetComponent<engine::RectTransform>()->anchorMin = {0.5f, 1.0f};
-        empty->gameObject()->GetComponent<engine::RectTransform>()->anchorMax = {0.5f, 1.0f};
-        empty->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, -200.0f};
     }
     list->scroll = scroll;
+    // A page with nothing left to sell says so.
+    engine::Text* empty = Words("empty", pages, At({0.5f, 1.0f}, {0.0f, -(chipH + 24.0f) - 220.0f}, {800.0f, 140.0f}),
+                                "SHOP_EMPTY", 44, kSoftInk);
+    empty->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+    empty->gameObject()->SetActive(false);
+    list->emptyNote = empty->gameObject();
 
     // The skin page: the skin catalogue goes here when the scene has one.
     GameObject* skinPage = ui::Object("skinPage", shop, Centre(0.0f, -30.0f - cardSize.y * 0.5f + 30.0f + pagesH * 0.5f,

@@ -61,6 +61,7 @@ void addGiftItem::Add(int type) {
     }
     isChange = true;
     if (engine::ScrollRect* s = scroll.get()) s->StopMovement();
+    shop::Show(emptyNote.get(), !copyLast);
 }
 
 void addGiftItem::Update() {

@@ -24,6 +24,7 @@ class addGiftItem : public engine::Component {
     engine::Ref<engine::GameObject> copyLast;  // the last row created
     bool isChange = false;                     // the list's height waits for the layout
     engine::Ref<engine::ScrollRect> scroll;    // the page's scroll view (scene value, may be absent)
+    engine::Ref<engine::GameObject> emptyNote;  // shown over a page with nothing to sell (may be absent)
 
     // Rebuilds the list for a page (the gift table's "type"); -1 lists every offer that is not paid
     // with ad views.

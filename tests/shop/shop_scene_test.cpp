@@ -114,6 +114,16 @@ TEST_F(ShopScene, MenuEntryOpensTheShopAndARowIsBoughtWithThePointer) {
     EXPECT_EQ(Base::currentSpirit, stamina + 10);
     EXPECT_EQ(Base::shopDatas[2], 0);
 
+    // With no-ads owned its page has nothing left, and says so.
+    engine::GameObject* empty = shop->FindDeep("empty");
+    EXPECT_FALSE(empty->activeSelf());
+    Base::isNoAds = true;
+    Tap(shop->FindDeep("page_3"));
+    EXPECT_EQ(ui->_giftShop->copyLast.get(), nullptr);
+    EXPECT_TRUE(empty->activeSelf());
+    Tap(shop->FindDeep("page_1"));
+    EXPECT_FALSE(empty->activeSelf());
+
     // The skins tab and back; then the close button returns to the menu.
     Tap(shop->FindDeep("giftBt"));
     EXPECT_FALSE(ui->shopShowControll->shopObj->activeSelf());
