@@ -80,7 +80,8 @@ void initBuyCellItem::setValue(BuyType bT, int TiliCount, const std::string& buy
 void initBuyCellItem::setPrice(GiftItemType currency, int amount) {
     _priceType = currency;
     _price = amount;
-    shop::SetText(gameObject()->FindDeep("price"), std::to_string(amount));
+    priceText_ = shop::TextOf(gameObject()->FindDeep("price"));
+    if (engine::Text* t = priceText_.get()) t->text = std::to_string(amount);
     if (GameObject* icon = gameObject()->FindDeep("priceIcon"))
         if (auto* image = icon->GetComponent<engine::Image>())
             image->sprite = currency == GiftItemType::Crown ? crownIcon : coinIcon;
@@ -88,7 +89,7 @@ void initBuyCellItem::setPrice(GiftItemType currency, int amount) {
 
 void initBuyCellItem::Update() {
     // The price turns red while the player cannot pay it.
-    if (engine::Text* t = shop::TextOf(gameObject()->FindDeep("price")))
+    if (engine::Text* t = priceText_.get())
         t->color = CanPay(_priceType, _price) ? priceColor : shortColor;
 }
 

@@ -16,6 +16,7 @@
 namespace engine {
 class GameObject;
 struct Sprite;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -55,6 +56,9 @@ class initBuyCellItem : public engine::Component {
     static bool Grant(BuyType type, int amount);
 
     void Update() override;
+
+private:
+    engine::Ref<engine::Text> priceText_;  // "price", found once
 };
 
 struct BuyConfigInstance {

@@ -107,20 +107,33 @@ void TimeGiftOffer::Close() { shop::Show(panel.get(), false); }
 
 void TimeGiftOffer::Start() { shop::Show(panel.get(), false); }
 
+void TimeGiftOffer::Refresh() {
+    running_ = Running();
+    due_ = running_ && Due();
+    const auto* countdown = panel ? panel->GetComponent<TimeCountDownShowGift>() : nullptr;
+    const float limit = countdown ? countdown->fLimit : 900.0f;
+    left_ = int(limit - Settings::GetFloat(keys::kTimePass, 0.0f));
+    framesToRead_ = 30;
+}
+
 void TimeGiftOffer::Update() {
-    const bool running = Running();
+    // The time left only moves while the panel is up, so the keys are read again when it closes
+    // and twice a second otherwise.
+    const bool open = panel && panel->activeSelf();
+    if (--framesToRead_ <= 0 || open != panelOpen_) Refresh();
+    panelOpen_ = open;
+
     UI* ui = UI::Instance();
     const bool onMenu = mc::stat == WAITTING && ui && ui->mainScence && ui->mainScence->activeInHierarchy();
-    shop::Show(menuButton.get(), running && onMenu);
-    if (engine::Text* t = menuTime.get(); t && running) {
-        const auto* countdown = panel ? panel->GetComponent<TimeCountDownShowGift>() : nullptr;
-        const float limit = countdown ? countdown->fLimit : 900.0f;
-        const float left = limit - Settings::GetFloat(keys::kTimePass, 0.0f);
-        t->text = TimeCountDownShowGift::Clock(int(left));
+    shop::Show(menuButton.get(), running_ && onMenu);
+    if (engine::Text* t = menuTime.get(); t && running_) {
+        std::string text = TimeCountDownShowGift::Clock(left_);
+        if (t->text != text) t->text = std::move(text);
     }
     // A reminder brings the offer up once per visit to the menu, never over a message or a box.
-    const bool messageOpen = ui && ui->messagebox && ui->messagebox->activeSelf();
-    if (!shownThisScene_ && onMenu && !messageOpen && Due()) Open();
+    const auto shown = [](const engine::Ref<engine::GameObject>& g) { return g && g->activeSelf(); };
+    const bool boxOpen = ui && (shown(ui->messagebox) || shown(ui->settingBox) || shown(ui->hellModeBox));
+    if (!shownThisScene_ && onMenu && !boxOpen && due_) Open();
 }
 
 }  // namespace game

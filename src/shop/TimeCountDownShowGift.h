@@ -71,7 +71,12 @@ class TimeGiftOffer : public engine::Component {
 
 private:
     void ListBundles();
+    // Reads the offer's keys again (the store is not read every frame).
+    void Refresh();
     bool shownThisScene_ = false;
+    bool running_ = false, due_ = false, panelOpen_ = false;
+    int left_ = 0;        // whole seconds of the offer left
+    int framesToRead_ = 0;
 };
 
 }  // namespace game

@@ -70,10 +70,9 @@ std::string initGiftItem1::MoneyText(float usemoney) {
 
 engine::Button* initGiftItem1::button() const { return GetComponent<engine::Button>(); }
 
-engine::Text* initGiftItem1::moneyText() const { return shop::TextOf(gameObject()->FindChild("money")); }
-
 void initGiftItem1::Set(const GiftItemConfigInstanceCSV& row) {
     _config = row;
+    moneyText_ = shop::TextOf(gameObject()->FindChild("money"));
     setMoney();
     setItemCount();
     setIcons();
@@ -228,7 +227,7 @@ void initGiftItem1::Update() {
         if (auto* pill = dynamic_cast<engine::Image*>(b->targetGraphic.get()); pill && pillOn && pillOff)
             pill->sprite = open ? pillOn : pillOff;
     }
-    if (engine::Text* t = moneyText(); t && _config.money.usemoney <= 0.0f)
+    if (engine::Text* t = moneyText_.get(); t && _config.money.usemoney <= 0.0f)
         t->color = CanAfford(_config.money) ? priceColor : shortColor;
 }
 

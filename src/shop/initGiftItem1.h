@@ -89,7 +89,7 @@ private:
     // Grants the row after its price is settled.
     void Deliver();
     engine::Button* button() const;
-    engine::Text* moneyText() const;
+    engine::Ref<engine::Text> moneyText_;  // "money", found once
 };
 
 }  // namespace game
