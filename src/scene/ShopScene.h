@@ -14,7 +14,8 @@ void BuildShop();
 void WireShop();
 
 // For looking at the shop, the command line may name a page as shop=NAME: "gifts", "stamina",
-// "revive", "noads", "all", "skins", "coins", "trade0", "trade1", "trade2" or "offer". It opens a few
-// frames after the start.
+// "revive", "noads", "all", "skins", "trade0", "trade1", "trade2" (the resource shop of stamina, coins
+// or revive coins) or "offer" (the timed offer, unlocked for the look). It opens a few frames after the
+// start, with at least 260 coins and 4 crowns to spend.
 
 }  // namespace game
