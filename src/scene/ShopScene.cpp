@@ -57,11 +57,15 @@ constexpr float kCanvasH = 1920.0f;
 constexpr vec2 kRowSize{900.0f, 230.0f};
 constexpr vec2 kCellSize{820.0f, 210.0f};
 
-Place At(vec2 anchor, vec2 position, vec2 size) { return Place::At(anchor, position, size); }
-Place Centre(float x, float y, vec2 size) { return Place::At({0.5f, 0.5f}, {x, y}, size); }
+Place At(vec2 anchor, vec2 position, vec2 size) {
+    return Place::At(anchor, position, size);
+}
+Place Centre(float x, float y, vec2 size) {
+    return Place::At({0.5f, 0.5f}, {x, y}, size);
+}
 
-engine::Text* TextAt(const std::string& name, GameObject* parent, const Place& place, const std::string& text, int size,
-                    Color color, TextAnchor align = TextAnchor::MiddleCenter, bool bold = true) {
+engine::Text* TextAt(const std::string& name, GameObject* parent, const Place& place, const std::string& text,
+                     int size, Color color, TextAnchor align = TextAnchor::MiddleCenter, bool bold = true) {
     engine::Text* t = ui::Label(name, parent, place, text, size, color, align);
     t->fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
     t->resizeTextForBestFit = true;
@@ -71,8 +75,8 @@ engine::Text* TextAt(const std::string& name, GameObject* parent, const Place& p
 }
 
 // A label whose words follow the language (by localization key).
-engine::Text* Words(const std::string& name, GameObject* parent, const Place& place, const std::string& key, int size,
-                    Color color, TextAnchor align = TextAnchor::MiddleCenter) {
+engine::Text* Words(const std::string& name, GameObject* parent, const Place& place, const std::string& key,
+                    int size, Color color, TextAnchor align = TextAnchor::MiddleCenter) {
     engine::Text* t = TextAt(name, parent, place, "", size, color, align);
     Localize(t, key);
     return t;
@@ -85,8 +89,8 @@ engine::Text* Shadowed(engine::Text* t, float distance = 4.0f, float alpha = 0.3
     return t;
 }
 
-engine::Image* Panel(const std::string& name, GameObject* parent, const Place& place, const char* sprite, Color color,
-                     bool blocks = true) {
+engine::Image* Panel(const std::string& name, GameObject* parent, const Place& place, const char* sprite,
+                     Color color, bool blocks = true) {
     engine::Image* img = ui::Picture(name, parent, place, Icon(sprite), color);
     img->raycastTarget = blocks;
     return img;
@@ -110,10 +114,13 @@ engine::Button* CaptionButton(const std::string& name, GameObject* parent, const
     engine::Button* b = ui::Btn(name, parent, place, game::Icon(bg));
     const float h = place.size.y;
     const float left = icon ? h * 0.85f : 20.0f;
-    engine::Text* t = Words("Text", b->gameObject(), Place{{0, 0}, {1, 1}, {left * 0.5f - 10.0f, 4.0f}, {-left - 20.0f, -16.0f}},
-                            key, fontSize, kWhite);
+    engine::Text* t = Words("Text", b->gameObject(),
+                            Place{{0, 0}, {1, 1}, {left * 0.5f - 10.0f, 4.0f}, {-left - 20.0f, -16.0f}}, key,
+                            fontSize, kWhite);
     Shadowed(t, 3.0f, 0.3f);
-    if (icon) IconPic("Icon", b->gameObject(), At({0.0f, 0.5f}, {h * 0.5f + 6.0f, 3.0f}, {h * 0.66f, h * 0.66f}), icon);
+    if (icon)
+        IconPic("Icon", b->gameObject(), At({0.0f, 0.5f}, {h * 0.5f + 6.0f, 3.0f}, {h * 0.66f, h * 0.66f}),
+                icon);
     return b;
 }
 
@@ -126,13 +133,14 @@ engine::Button* CloseButton(GameObject* parent, const Place& place) {
 
 // A scroll view at place: "name" (viewport, masked) with its content "contentName", anchored at the
 // top and stacking its children downwards.
-GameObject* ScrollList(const std::string& name, const std::string& contentName, GameObject* parent, const Place& place,
-                       engine::ScrollRect** scrollOut, float spacing, float padTop) {
+GameObject* ScrollList(const std::string& name, const std::string& contentName, GameObject* parent,
+                       const Place& place, engine::ScrollRect** scrollOut, float spacing, float padTop) {
     GameObject* view = ui::Object(name, parent, place);
     view->AddComponent<engine::RectMask2D>();
     auto* hit = view->AddComponent<engine::Image>();  // takes the drags between rows
     hit->color = Color(1, 1, 1, 0);
-    GameObject* content = ui::Object(contentName, view, Place{{0, 1}, {1, 1}, {0, -place.size.y}, {0, place.size.y}, {0.5f, 0.0f}});
+    GameObject* content = ui::Object(
+        contentName, view, Place{{0, 1}, {1, 1}, {0, -place.size.y}, {0, place.size.y}, {0.5f, 0.0f}});
     auto* layout = content->AddComponent<engine::VerticalLayoutGroup>();
     layout->spacing = spacing;
     layout->padding.top = padTop;
@@ -156,8 +164,9 @@ GameObject* ItemIconTemplate(const std::string& name, GameObject* parent, const 
 }
 
 GameObject* BuildGiftRow(GameObject* templates) {
-    engine::Image* bg = Panel("giftRow", templates, Place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, kRowSize, {0.5f, 1.0f}},
-                              "panel", kRow);
+    engine::Image* bg =
+        Panel("giftRow", templates, Place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, kRowSize, {0.5f, 1.0f}},
+              "panel", kRow);
     GameObject* row = bg->gameObject();
     auto* widget = row->AddComponent<initGiftItem1>();
 
@@ -169,7 +178,8 @@ GameObject* BuildGiftRow(GameObject* templates) {
     engine::Image* glow = ui::Picture("BG", img, At({0.0f, 0.5f}, {125.0f, 0.0f}, {250.0f, 250.0f}), nullptr,
                                       Color(1.0f, 0.85f, 0.35f, 0.9f));
     glow->preserveAspect = true;
-    engine::Image* ribbon = Panel("ribbon", img, At({1.0f, 1.0f}, {-190.0f, 2.0f}, {300.0f, 56.0f}), "button_orange", kWhite, false);
+    engine::Image* ribbon = Panel("ribbon", img, At({1.0f, 1.0f}, {-190.0f, 2.0f}, {300.0f, 56.0f}),
+                                  "button_orange", kWhite, false);
     Shadowed(Words("Text", ribbon->gameObject(), Place::Fill({14.0f, 6.0f}), "BEST_VALUE", 30, kWhite), 2.0f);
     img->SetActive(false);
     widget->IMG = img;
@@ -178,30 +188,38 @@ GameObject* BuildGiftRow(GameObject* templates) {
     GameObject* itemIcon = ui::Object("itemIcon", row, At({0.0f, 0.5f}, {125.0f, 0.0f}, {170.0f, 170.0f}));
     (void)itemIcon;
     // Between the item icon and the price: from 260 to 620 across the row.
-    TextAt("title", row, Place{{0, 1}, {0, 1}, {440.0f, -62.0f}, {360.0f, 70.0f}}, "", 50, kInk, TextAnchor::MiddleLeft);
-    engine::Text* count = TextAt("count", row, Place{{0, 0}, {0, 0}, {245.0f + 170.0f, 62.0f}, {340.0f, 70.0f}}, "", 52,
-                                Color(0.95f, 0.55f, 0.1f, 1.0f), TextAnchor::MiddleLeft);
+    TextAt("title", row, Place{{0, 1}, {0, 1}, {440.0f, -62.0f}, {360.0f, 70.0f}}, "", 50, kInk,
+           TextAnchor::MiddleLeft);
+    engine::Text* count =
+        TextAt("count", row, Place{{0, 0}, {0, 0}, {245.0f + 170.0f, 62.0f}, {340.0f, 70.0f}}, "", 52,
+               Color(0.95f, 0.55f, 0.1f, 1.0f), TextAnchor::MiddleLeft);
     (void)count;
-    engine::Text* contents = TextAt("contents", row, Place{{0, 0}, {0, 0}, {245.0f + 200.0f, 70.0f}, {400.0f, 116.0f}}, "",
-                                    30, kSoftInk, TextAnchor::UpperLeft, false);
+    engine::Text* contents =
+        TextAt("contents", row, Place{{0, 0}, {0, 0}, {245.0f + 200.0f, 70.0f}, {400.0f, 116.0f}}, "", 30,
+               kSoftInk, TextAnchor::UpperLeft, false);
     contents->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
 
     // The price: a pill that is the button's look, the currency icon and the number over it.
     engine::Image* pill = ui::Picture("pricePill", row, At({1.0f, 0.5f}, {-150.0f, 8.0f}, {250.0f, 112.0f}),
                                       game::Icon("button_green"));
     ui::Object("moneyIcon", row, At({1.0f, 0.5f}, {-225.0f, 13.0f}, {70.0f, 70.0f}));
-    Shadowed(TextAt("money", row, At({1.0f, 0.5f}, {-130.0f, 13.0f}, {180.0f, 80.0f}), "", 50, kWhite), 3.0f, 0.3f);
+    Shadowed(TextAt("money", row, At({1.0f, 0.5f}, {-130.0f, 13.0f}, {180.0f, 80.0f}), "", 50, kWhite), 3.0f,
+             0.3f);
     GameObject* badge = ui::Object("adBadge", row, At({1.0f, 0.5f}, {-150.0f, 13.0f}, {220.0f, 80.0f}));
     IconPic("Icon", badge, At({0.0f, 0.5f}, {40.0f, 0.0f}, {76.0f, 76.0f}), "ad");
-    Shadowed(Words("Text", badge, Place{{0, 0}, {1, 1}, {40.0f, 0.0f}, {-86.0f, 0.0f}}, "FORFREE", 42, kWhite), 3.0f, 0.3f);
+    Shadowed(
+        Words("Text", badge, Place{{0, 0}, {1, 1}, {40.0f, 0.0f}, {-86.0f, 0.0f}}, "FORFREE", 42, kWhite),
+        3.0f, 0.3f);
     badge->SetActive(false);
     widget->adBadge = badge;
     widget->pillOn = game::Icon("button_green");
     widget->pillOff = game::Icon("button_grey");
-    engine::Text* soon = Words("comingSoon", row, At({1.0f, 0.0f}, {-150.0f, 30.0f}, {260.0f, 40.0f}), "IAP_SOON", 26, kSoftInk);
+    engine::Text* soon = Words("comingSoon", row, At({1.0f, 0.0f}, {-150.0f, 30.0f}, {260.0f, 40.0f}),
+                               "IAP_SOON", 26, kSoftInk);
     soon->gameObject()->SetActive(false);
     widget->comingSoon = soon->gameObject();
-    engine::Text* limit = TextAt("LimitCount", row, At({1.0f, 1.0f}, {-150.0f, -30.0f}, {200.0f, 40.0f}), "", 28, kSoftInk);
+    engine::Text* limit =
+        TextAt("LimitCount", row, At({1.0f, 1.0f}, {-150.0f, -30.0f}, {200.0f, 40.0f}), "", 28, kSoftInk);
     limit->gameObject()->SetActive(false);
     widget->LimitCount = limit->gameObject();
 
@@ -244,17 +262,20 @@ struct PageTab {
     const char* icon;
     const char* key;
 };
-constexpr PageTab kPages[] = {
-    {0, "gift", "GIFTS"}, {1, "stamina", "STAMINA"}, {2, "revive_money", "REVIVE_COINS"}, {3, "no_ads", "NO_ADS"}};
+constexpr PageTab kPages[] = {{0, "gift", "GIFTS"},
+                              {1, "stamina", "STAMINA"},
+                              {2, "revive_money", "REVIVE_COINS"},
+                              {3, "no_ads", "NO_ADS"}};
 
 class WalletLabels;
 
-GameObject* WalletPill(GameObject* parent, const Place& place, const char* icon, engine::Ref<engine::Text>& out) {
+GameObject* WalletPill(GameObject* parent, const Place& place, const char* icon,
+                       engine::Ref<engine::Text>& out) {
     engine::Image* pill = Panel("pill", parent, place, "panel_dark", kPill, false);
     const float h = place.size.y;
     IconPic("Icon", pill->gameObject(), At({0.0f, 0.5f}, {h * 0.45f, 0.0f}, {h * 1.05f, h * 1.05f}), icon);
-    out = TextAt("Count", pill->gameObject(), Place{{0, 0}, {1, 1}, {h * 0.45f, 2.0f}, {-h - 10.0f, -8.0f}}, "0",
-                int(h * 0.52f), kWhite);
+    out = TextAt("Count", pill->gameObject(), Place{{0, 0}, {1, 1}, {h * 0.45f, 2.0f}, {-h - 10.0f, -8.0f}},
+                 "0", int(h * 0.52f), kWhite);
     return pill->gameObject();
 }
 
@@ -285,7 +306,8 @@ void BuildWallet(GameObject* parent, const Place& place) {
     const char* icons[] = {"coin", "crown", "stamina", "revive_money"};
     engine::Ref<engine::Text>* outs[] = {&labels->coins, &labels->crowns, &labels->stamina, &labels->revive};
     for (int i = 0; i < 4; ++i)
-        WalletPill(wallet, At({0.0f, 0.5f}, {w * 0.5f + float(i) * (w + 18.0f) + h * 0.2f, 0.0f}, {w - h * 0.4f, h}),
+        WalletPill(wallet,
+                   At({0.0f, 0.5f}, {w * 0.5f + float(i) * (w + 18.0f) + h * 0.2f, 0.0f}, {w - h * 0.4f, h}),
                    icons[i], *outs[i]);
 }
 
@@ -304,12 +326,14 @@ void BuildShopPanel(GameObject* boxes, GameObject* templates) {
     GameObject* c = card->gameObject();
     engine::Image* header = Panel("header", c, At({0.5f, 1.0f}, {0.0f, -70.0f}, {cardSize.x - 40.0f, 120.0f}),
                                   "button_blue", kWhite, false);
-    engine::Text* title = Shadowed(Words("shopTitle", header->gameObject(), Place::Fill({140.0f, 14.0f}), "SHOP", 66, kWhite));
+    engine::Text* title =
+        Shadowed(Words("shopTitle", header->gameObject(), Place::Fill({140.0f, 14.0f}), "SHOP", 66, kWhite));
     g_built.shopTitle = title;
     IconPic("bag", header->gameObject(), At({0.0f, 0.5f}, {80.0f, 6.0f}, {110.0f, 110.0f}), "shop_bag");
     g_built.closeShop = CloseButton(header->gameObject(), At({1.0f, 0.5f}, {-66.0f, 4.0f}, {108.0f, 100.0f}));
 
-    Panel("walletWell", c, At({0.5f, 1.0f}, {0.0f, -205.0f}, {cardSize.x - 60.0f, 100.0f}), "panel", kWell, false);
+    Panel("walletWell", c, At({0.5f, 1.0f}, {0.0f, -205.0f}, {cardSize.x - 60.0f, 100.0f}), "panel", kWell,
+          false);
     BuildWallet(c, At({0.5f, 1.0f}, {0.0f, -205.0f}, {cardSize.x - 90.0f, 76.0f}));
 
     // The big tabs: shop pages and skins; each has its button look and its selected look.
@@ -335,41 +359,50 @@ void BuildShopPanel(GameObject* boxes, GameObject* templates) {
     // The shop pages ("bg-2"): the page chips and the scrolled list of offers.
     const float pagesTop = 388.0f;  // below the tabs
     const float pagesH = cardSize.y - pagesTop - 30.0f;
-    GameObject* pages = ui::Object("bg-2", shop, Centre(0.0f, -30.0f - cardSize.y * 0.5f + 30.0f + pagesH * 0.5f,
-                                                       {cardSize.x - 50.0f, pagesH}));
+    GameObject* pages = ui::Object(
+        "bg-2", shop,
+        Centre(0.0f, -30.0f - cardSize.y * 0.5f + 30.0f + pagesH * 0.5f, {cardSize.x - 50.0f, pagesH}));
     control->shopObj = pages;
     const float chipW = 222.0f, chipH = 150.0f;
     for (size_t i = 0; i < std::size(kPages); ++i) {
         const PageTab& p = kPages[i];
         const float x = (float(i) - 1.5f) * (chipW + 14.0f);
-        engine::Image* mark = Panel("mark", pages, At({0.5f, 1.0f}, {x, -chipH * 0.5f}, {chipW + 12.0f, chipH + 12.0f}),
-                                    "panel", Color(1.0f, 0.62f, 0.15f, 1.0f), false);
+        engine::Image* mark =
+            Panel("mark", pages, At({0.5f, 1.0f}, {x, -chipH * 0.5f}, {chipW + 12.0f, chipH + 12.0f}),
+                  "panel", Color(1.0f, 0.62f, 0.15f, 1.0f), false);
         mark->gameObject()->SetActive(false);
         control->pageMarks.push_back(mark->gameObject());
-        engine::Button* chip = ui::Btn(std::string("page_") + std::to_string(p.type), pages,
-                                       At({0.5f, 1.0f}, {x, -chipH * 0.5f}, {chipW, chipH}), game::Icon("panel_dark"));
+        engine::Button* chip =
+            ui::Btn(std::string("page_") + std::to_string(p.type), pages,
+                    At({0.5f, 1.0f}, {x, -chipH * 0.5f}, {chipW, chipH}), game::Icon("panel_dark"));
         chip->GetComponent<engine::Image>()->color = kPill;
         IconPic("Icon", chip->gameObject(), At({0.5f, 1.0f}, {0.0f, -52.0f}, {80.0f, 80.0f}), p.icon);
-        engine::Text* caption = Words("Text", chip->gameObject(), Place{{0, 0}, {1, 0}, {0.0f, 32.0f}, {-16.0f, 44.0f}},
-                                      p.key, 30, kWhite);
+        engine::Text* caption =
+            Words("Text", chip->gameObject(), Place{{0, 0}, {1, 0}, {0.0f, 32.0f}, {-16.0f, 44.0f}}, p.key,
+                  30, kWhite);
         caption->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
         const int type = p.type;
-        chip->onClick.AddListener<ShopShowControll>(control, [type](ShopShowControll& s) { s.ShowShop(type); });
+        chip->onClick.AddListener<ShopShowControll>(control,
+                                                    [type](ShopShowControll& s) { s.ShowShop(type); });
     }
     // Marks before chips draw behind them; keep the marks in page order for MarkPage.
-    GameObject* frame = Panel("frame", pages, Place{{0, 0}, {1, 1}, {0.0f, -(chipH + 24.0f) * 0.5f}, {0.0f, -(chipH + 24.0f)}},
-                              "panel", kWell, false)
-                            ->gameObject();
+    GameObject* frame =
+        Panel("frame", pages,
+              Place{{0, 0}, {1, 1}, {0.0f, -(chipH + 24.0f) * 0.5f}, {0.0f, -(chipH + 24.0f)}}, "panel",
+              kWell, false)
+            ->gameObject();
     (void)frame;
     engine::ScrollRect* scroll = nullptr;
-    GameObject* background = ui::Object("background", pages,
-                                        Place{{0, 0}, {1, 1}, {0.0f, -(chipH + 24.0f) * 0.5f}, {-20.0f, -(chipH + 44.0f)}});
+    GameObject* background =
+        ui::Object("background", pages,
+                   Place{{0, 0}, {1, 1}, {0.0f, -(chipH + 24.0f) * 0.5f}, {-20.0f, -(chipH + 44.0f)}});
     {
         background->AddComponent<engine::RectMask2D>();
         auto* hit = background->AddComponent<engine::Image>();
         hit->color = Color(1, 1, 1, 0);
         const float viewH = pagesH - (chipH + 44.0f);
-        GameObject* layout = ui::Object("layout", background, Place{{0, 1}, {1, 1}, {0, -viewH}, {0, viewH}, {0.5f, 0.0f}});
+        GameObject* layout =
+            ui::Object("layout", background, Place{{0, 1}, {1, 1}, {0, -viewH}, {0, viewH}, {0.5f, 0.0f}});
         auto* v = layout->AddComponent<engine::VerticalLayoutGroup>();
         v->spacing = 22.0f;
         v->padding.top = 22.0f;
@@ -380,17 +413,20 @@ void BuildShopPanel(GameObject* boxes, GameObject* templates) {
     }
     list->scroll = scroll;
     // A page with nothing left to sell says so.
-    engine::Text* empty = Words("empty", pages, At({0.5f, 1.0f}, {0.0f, -(chipH + 24.0f) - 220.0f}, {800.0f, 140.0f}),
-                                "SHOP_EMPTY", 44, kSoftInk);
+    engine::Text* empty =
+        Words("empty", pages, At({0.5f, 1.0f}, {0.0f, -(chipH + 24.0f) - 220.0f}, {800.0f, 140.0f}),
+              "SHOP_EMPTY", 44, kSoftInk);
     empty->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
     empty->gameObject()->SetActive(false);
     list->emptyNote = empty->gameObject();
 
     // The skin page: the skin catalogue goes here when the scene has one.
-    GameObject* skinPage = ui::Object("skinPage", shop, Centre(0.0f, -30.0f - cardSize.y * 0.5f + 30.0f + pagesH * 0.5f,
-                                                              {cardSize.x - 50.0f, pagesH}));
+    GameObject* skinPage = ui::Object(
+        "skinPage", shop,
+        Centre(0.0f, -30.0f - cardSize.y * 0.5f + 30.0f + pagesH * 0.5f, {cardSize.x - 50.0f, pagesH}));
     Panel("frame", skinPage, Place::Fill(), "panel", kWell, false);
-    engine::Text* soon = Words("comingSoon", skinPage, Centre(0.0f, 0.0f, {800.0f, 140.0f}), "NOTOPEN", 60, kSoftInk);
+    engine::Text* soon =
+        Words("comingSoon", skinPage, Centre(0.0f, 0.0f, {800.0f, 140.0f}), "NOTOPEN", 60, kSoftInk);
     g_built.skinPage = skinPage;
     g_built.skinSoon = soon->gameObject();
     skinPage->SetActive(false);
@@ -405,8 +441,9 @@ void BuildShopPanel(GameObject* boxes, GameObject* templates) {
 // ---- the resource shop --------------------------------------------------------------------------
 
 GameObject* BuildTradeCell(GameObject* templates) {
-    engine::Image* bg = Panel("tradeCell", templates, Place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, kCellSize, {0.5f, 1.0f}},
-                              "panel", kRow, false);
+    engine::Image* bg =
+        Panel("tradeCell", templates, Place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, kCellSize, {0.5f, 1.0f}},
+              "panel", kRow, false);
     GameObject* cell = bg->gameObject();
     auto* item = cell->AddComponent<initBuyCellItem>();
     item->coinIcon = game::Icon("coin");
@@ -414,12 +451,15 @@ GameObject* BuildTradeCell(GameObject* templates) {
     ui::Picture("glow", cell, At({0.0f, 0.5f}, {110.0f, 0.0f}, {200.0f, 200.0f}), game::Icon("spot"),
                 Color(1.0f, 0.85f, 0.4f, 0.55f));
     IconPic("icon", cell, At({0.0f, 0.5f}, {110.0f, 0.0f}, {150.0f, 150.0f}), "stamina");
-    TextAt("count", cell, At({0.0f, 0.5f}, {315.0f, 0.0f}, {190.0f, 90.0f}), "", 58, kInk, TextAnchor::MiddleLeft);
+    TextAt("count", cell, At({0.0f, 0.5f}, {315.0f, 0.0f}, {190.0f, 90.0f}), "", 58, kInk,
+           TextAnchor::MiddleLeft);
     GameObject* price = ui::Object("priceBox", cell, At({0.5f, 0.5f}, {90.0f, 0.0f}, {190.0f, 80.0f}));
     IconPic("priceIcon", price, At({0.0f, 0.5f}, {34.0f, 0.0f}, {64.0f, 64.0f}), "coin");
-    TextAt("price", price, Place{{0, 0}, {1, 1}, {38.0f, 0.0f}, {-76.0f, 0.0f}}, "", 48, kInk, TextAnchor::MiddleLeft);
+    TextAt("price", price, Place{{0, 0}, {1, 1}, {38.0f, 0.0f}, {-76.0f, 0.0f}}, "", 48, kInk,
+           TextAnchor::MiddleLeft);
     // "text" is the buy button and shows the offer's caption.
-    engine::Button* buy = ui::Btn("text", cell, At({1.0f, 0.5f}, {-120.0f, 4.0f}, {200.0f, 110.0f}), game::Icon("button_green"));
+    engine::Button* buy = ui::Btn("text", cell, At({1.0f, 0.5f}, {-120.0f, 4.0f}, {200.0f, 110.0f}),
+                                  game::Icon("button_green"));
     Shadowed(TextAt("Text", buy->gameObject(), Place::Fill({14.0f, 10.0f}), "", 44, kWhite), 3.0f, 0.3f);
     return cell;
 }
@@ -436,12 +476,16 @@ void BuildResourceShop(GameObject* boxes, GameObject* templates) {
     const vec2 cardSize{920.0f, 1040.0f};
     Panel("card", root, Centre(0.0f, 0.0f, cardSize), "panel", kCard);
     engine::ScrollRect* scroll = nullptr;
-    ScrollList("scroll", "content", root, Centre(0.0f, -60.0f, {cardSize.x - 60.0f, 800.0f}), &scroll, 24.0f, 16.0f);
-    engine::Image* header = Panel("header", root, Centre(0.0f, cardSize.y * 0.5f - 90.0f, {cardSize.x - 40.0f, 120.0f}),
-                                  "button_blue", kWhite, false);
+    ScrollList("scroll", "content", root, Centre(0.0f, -60.0f, {cardSize.x - 60.0f, 800.0f}), &scroll, 24.0f,
+               16.0f);
+    engine::Image* header =
+        Panel("header", root, Centre(0.0f, cardSize.y * 0.5f - 90.0f, {cardSize.x - 40.0f, 120.0f}),
+              "button_blue", kWhite, false);
     (void)header;
-    Shadowed(TextAt("title", root, Centre(0.0f, cardSize.y * 0.5f - 84.0f, {cardSize.x - 260.0f, 96.0f}), "", 62, kWhite));
-    engine::Button* close = CloseButton(root, Centre(cardSize.x * 0.5f - 86.0f, cardSize.y * 0.5f - 86.0f, {108.0f, 100.0f}));
+    Shadowed(TextAt("title", root, Centre(0.0f, cardSize.y * 0.5f - 84.0f, {cardSize.x - 260.0f, 96.0f}), "",
+                    62, kWhite));
+    engine::Button* close =
+        CloseButton(root, Centre(cardSize.x * 0.5f - 86.0f, cardSize.y * 0.5f - 86.0f, {108.0f, 100.0f}));
     close->onClick.AddListener<TiliAddChild>(panel, [](TiliAddChild& t) { t.Close(); });
 
     panel->ItemCell = BuildTradeCell(templates);
@@ -454,9 +498,11 @@ void BuildResourceShop(GameObject* boxes, GameObject* templates) {
         const int v = vars.getInt(row, "NULL");
         return v > 0 ? v : fallback;
     };
-    config->TCounts_0 = {rate(Config::SpiritTradeRate1, 5), rate(Config::SpiritTradeRate2, 15), rate(Config::SpiritTradeRate3, 40)};
+    config->TCounts_0 = {rate(Config::SpiritTradeRate1, 5), rate(Config::SpiritTradeRate2, 15),
+                         rate(Config::SpiritTradeRate3, 40)};
     config->TCounts_1 = {100, 500, 1500};
-    config->TCounts_2 = {rate(Config::ReviveTradeRate1, 1), rate(Config::ReviveTradeRate2, 5), rate(Config::ReviveTradeRate3, 12)};
+    config->TCounts_2 = {rate(Config::ReviveTradeRate1, 1), rate(Config::ReviveTradeRate2, 5),
+                         rate(Config::ReviveTradeRate3, 12)};
     // Bigger trades are cheaper per unit: ten coins a stamina point at the small end, fifty coins a
     // revive coin, sixty coins a crown (the gift table's own rates).
     config->TPrices_0 = {config->TCounts_0[0] * 10, config->TCounts_0[1] * 9, config->TCounts_0[2] * 8};
@@ -484,20 +530,23 @@ void BuildGiftOffer(GameObject* boxes) {
 
     const vec2 cardSize{980.0f, 1220.0f};
     GameObject* card = Panel("card", root, Centre(0.0f, -20.0f, cardSize), "panel", kCard)->gameObject();
-    engine::Image* header = Panel("header", card, At({0.5f, 1.0f}, {0.0f, -80.0f}, {cardSize.x - 40.0f, 140.0f}),
-                                  "button_red", kWhite, false);
+    engine::Image* header =
+        Panel("header", card, At({0.5f, 1.0f}, {0.0f, -80.0f}, {cardSize.x - 40.0f, 140.0f}), "button_red",
+              kWhite, false);
     Shadowed(Words("title", header->gameObject(), Place::Fill({150.0f, 16.0f}), "LIMITED_OFFER", 68, kWhite));
     ui::Picture("glow", card, At({0.5f, 1.0f}, {0.0f, -300.0f}, {380.0f, 380.0f}), game::Icon("glow"),
                 Color(1.0f, 0.85f, 0.35f, 0.9f))
         ->preserveAspect = true;
     IconPic("gift", card, At({0.5f, 1.0f}, {0.0f, -300.0f}, {230.0f, 230.0f}), "gift");
     Words("endsIn", card, At({0.5f, 1.0f}, {0.0f, -470.0f}, {600.0f, 56.0f}), "ENDS_IN", 40, kSoftInk);
-    engine::Image* timerPill = Panel("timerPill", card, At({0.5f, 1.0f}, {0.0f, -550.0f}, {420.0f, 100.0f}), "panel_dark",
-                                     kPill, false);
-    engine::Text* time = TextAt("timeLeft", timerPill->gameObject(), Place::Fill({10.0f, 6.0f}), "00:15:00", 64, kGold);
+    engine::Image* timerPill = Panel("timerPill", card, At({0.5f, 1.0f}, {0.0f, -550.0f}, {420.0f, 100.0f}),
+                                     "panel_dark", kPill, false);
+    engine::Text* time =
+        TextAt("timeLeft", timerPill->gameObject(), Place::Fill({10.0f, 6.0f}), "00:15:00", 64, kGold);
     countdown->timeLeft = time;
 
-    GameObject* rows = ui::Object("layout", card, Place{{0, 0}, {1, 0}, {0.0f, 30.0f + 520.0f * 0.5f}, {-40.0f, 520.0f}});
+    GameObject* rows =
+        ui::Object("layout", card, Place{{0, 0}, {1, 0}, {0.0f, 30.0f + 520.0f * 0.5f}, {-40.0f, 520.0f}});
     auto* v = rows->AddComponent<engine::VerticalLayoutGroup>();
     v->spacing = 26.0f;
     v->padding.top = 10.0f;
@@ -534,8 +583,10 @@ class DebugShopPage : public engine::Component {
                 control->ShowShop(p.type);
             }
         if (page == "skins") {
-            if (ui) ui->OpenSkinBox();
-            else control->ShowGift();
+            if (ui)
+                ui->OpenSkinBox();
+            else
+                control->ShowGift();
         }
         if (page.rfind("trade", 0) == 0 && page.size() == 6)
             if (TiliAddChild* t = g_built.trades.get()) t->ShowType(page[5] - '0');
@@ -557,7 +608,8 @@ GameObject* BoxesParent() {
 }
 
 // A menu entry: a round button at the menu's left edge.
-engine::Button* MenuEntry(const std::string& name, GameObject* menu, float y, const char* bg, const char* icon) {
+engine::Button* MenuEntry(const std::string& name, GameObject* menu, float y, const char* bg,
+                          const char* icon) {
     engine::Button* b = ui::Btn(name, menu, At({0.0f, 0.5f}, {110.0f, y}, {150.0f, 150.0f}), game::Icon(bg));
     IconPic("Icon", b->gameObject(), Centre(0.0f, 3.0f, {96.0f, 96.0f}), icon);
     return b;
@@ -572,7 +624,8 @@ void MakeCounterTrade(GameObject* counterText, int type, TiliAddChild* trades) {
     b->onClick.AddListener<TiliAddChild>(trades, [type](TiliAddChild& t) { t.ShowType(type); });
     auto* rt = pill->GetComponent<engine::RectTransform>();
     const float h = rt ? rt->sizeDelta.y : 84.0f;
-    engine::Image* plus = ui::Picture("plus", pill, At({1.0f, 0.0f}, {-6.0f, 8.0f}, {h * 0.5f, h * 0.5f}), game::Icon("button_green"));
+    engine::Image* plus = ui::Picture("plus", pill, At({1.0f, 0.0f}, {-6.0f, 8.0f}, {h * 0.5f, h * 0.5f}),
+                                      game::Icon("button_green"));
     TextAt("Text", plus->gameObject(), Place::Fill({0.0f, 2.0f}), "+", int(h * 0.42f), kWhite);
 }
 
@@ -583,7 +636,8 @@ void MakeCounterTrade(GameObject* counterText, int type, TiliAddChild* trades) {
 void BuildShop() {
     g_built = Built{};
     GameObject* boxes = BoxesParent();
-    GameObject* templates = ui::Object("shopTemplates", boxes->parent() ? boxes->parent() : boxes, Place::Fill());
+    GameObject* templates =
+        ui::Object("shopTemplates", boxes->parent() ? boxes->parent() : boxes, Place::Fill());
     templates->SetActive(false);
     g_built.templates = templates;
     BuildShopPanel(boxes, templates);
@@ -591,7 +645,8 @@ void BuildShop() {
     BuildGiftOffer(boxes);
 
     for (const std::string& arg : engine::App::Get().options().extra)
-        if (arg.rfind("shop=", 0) == 0) GameObject::Create("shopPage")->AddComponent<DebugShopPage>()->page = arg.substr(5);
+        if (arg.rfind("shop=", 0) == 0)
+            GameObject::Create("shopPage")->AddComponent<DebugShopPage>()->page = arg.substr(5);
 }
 
 void WireShop() {
@@ -624,8 +679,9 @@ void WireShop() {
     if (TimeGiftOffer* offer = g_built.offer.get()) {
         engine::Button* offerEntry = MenuEntry("giftOfferEntry", menu, 150.0f, "button_red", "gift");
         offerEntry->onClick.AddListener<TimeGiftOffer>(offer, [](TimeGiftOffer& o) { o.Open(); });
-        engine::Image* pill = Panel("timePill", offerEntry->gameObject(), At({0.5f, 0.0f}, {0.0f, -8.0f}, {190.0f, 52.0f}),
-                                    "panel_dark", kPill, false);
+        engine::Image* pill =
+            Panel("timePill", offerEntry->gameObject(), At({0.5f, 0.0f}, {0.0f, -8.0f}, {190.0f, 52.0f}),
+                  "panel_dark", kPill, false);
         offer->menuTime = TextAt("time", pill->gameObject(), Place::Fill({8.0f, 4.0f}), "", 32, kGold);
         offer->menuButton = offerEntry->gameObject();
         offerEntry->gameObject()->SetActive(false);

@@ -32,7 +32,8 @@ void GiftItem::loadItemData(int row, GiftItem& item, const CSV& table) {
         if (int value = table.getInt(row, column); value != 0) item._typecounts.emplace_back(type, value);
 }
 
-std::vector<GiftItemConfigInstanceCSV> GiftShopConfig::ParseRows(std::string_view tableText, std::string_view label) {
+std::vector<GiftItemConfigInstanceCSV> GiftShopConfig::ParseRows(std::string_view tableText,
+                                                                 std::string_view label) {
     std::vector<GiftItemConfigInstanceCSV> rows;
     CSV table;
     if (!table.loadDataPublic(tableText, label.empty() ? std::string_view("gift.csv") : label)) return rows;
@@ -54,7 +55,8 @@ std::vector<GiftItemConfigInstanceCSV> GiftShopConfig::ParseRows(std::string_vie
         // A limited row counts its purchases in one of the profile's twenty counters; outside them
         // the limit could never hold, so the row is left out rather than sold without end.
         if (row.limit > 0 && (row.nID < 0 || row.nID >= 20)) {
-            Debug::LogWarning("gift row " + std::to_string(row.nID) + " has a limit but no purchase counter; skipped");
+            Debug::LogWarning("gift row " + std::to_string(row.nID) +
+                              " has a limit but no purchase counter; skipped");
             continue;
         }
         rows.push_back(std::move(row));
@@ -62,7 +64,9 @@ std::vector<GiftItemConfigInstanceCSV> GiftShopConfig::ParseRows(std::string_vie
     return rows;
 }
 
-void GiftShopConfig::Awake() { _instance = this; }
+void GiftShopConfig::Awake() {
+    _instance = this;
+}
 
 void GiftShopConfig::OnDestroy() {
     if (_instance.get() == this) _instance = nullptr;

@@ -81,7 +81,8 @@ class GiftShopConfig : public engine::Component {
     const GiftItemConfigInstanceCSV* FindRow(int nID) const;
 
     // The rows a text gives, without a scene (LoadConfig and the tests).
-    static std::vector<GiftItemConfigInstanceCSV> ParseRows(std::string_view tableText, std::string_view label = {});
+    static std::vector<GiftItemConfigInstanceCSV> ParseRows(std::string_view tableText,
+                                                            std::string_view label = {});
 
     void Awake() override;
     void OnDestroy() override;

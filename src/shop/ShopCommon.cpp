@@ -19,7 +19,9 @@ void SetText(engine::GameObject* object, const std::string& text) {
     if (engine::Text* t = TextOf(object)) t->text = text;
 }
 
-std::string Localized(std::string_view key) { return LanguageLocalizationManager::Text(key); }
+std::string Localized(std::string_view key) {
+    return LanguageLocalizationManager::Text(key);
+}
 std::string Localized(std::string_view key, std::string_view XXX) {
     return LanguageLocalizationManager::Text(key, XXX);
 }

@@ -19,14 +19,19 @@ bool FitListContent(engine::RectTransform& content, engine::RectTransform& last,
     const float y = last.anchoredPosition.y;
     if (y == 0.0f) return false;  // the layout has not placed the rows yet
     const float h = std::max(last.rect().height - y, minHeight);
-    content.sizeDelta.y = h - (content.anchorMax.y - content.anchorMin.y) * (content.parentRect() ? content.parentRect()->rect().height : 0.0f);
+    // A content stretched between two anchors is that much taller already.
+    const engine::RectTransform* view = content.parentRect();
+    const float span = (content.anchorMax.y - content.anchorMin.y) * (view ? view->rect().height : 0.0f);
+    content.sizeDelta.y = h - span;
     content.anchoredPosition = {0.0f, -h};
     return true;
 }
 
 // ---- addGiftItem --------------------------------------------------------------------------------
 
-GameObject* addGiftItem::Container() const { return gameObject()->FindChild("bg-2/background/layout"); }
+GameObject* addGiftItem::Container() const {
+    return gameObject()->FindChild("bg-2/background/layout");
+}
 
 bool addGiftItem::Listed(const GiftItemConfigInstanceCSV& row, int type) {
     if (row.version <= 120) return false;  // rows of older versions stay out of this build's shop
@@ -95,7 +100,9 @@ void addGiftItem::Close() {
 
 // ---- ShopShowControll ---------------------------------------------------------------------------
 
-addGiftItem* ShopShowControll::list() const { return GetComponent<addGiftItem>(); }
+addGiftItem* ShopShowControll::list() const {
+    return GetComponent<addGiftItem>();
+}
 
 void ShopShowControll::HideType(int value) {
     const bool skins = value == 1;

@@ -20,10 +20,10 @@ namespace game {
 class addGiftItem : public engine::Component {
     ENGINE_COMPONENT(addGiftItem)
 
-    int shopType = 0;                          // the page last listed; -1 lists every non-ad offer
-    engine::Ref<engine::GameObject> copyLast;  // the last row created
-    bool isChange = false;                     // the list's height waits for the layout
-    engine::Ref<engine::ScrollRect> scroll;    // the page's scroll view (scene value, may be absent)
+    int shopType = 0;                           // the page last listed; -1 lists every non-ad offer
+    engine::Ref<engine::GameObject> copyLast;   // the last row created
+    bool isChange = false;                      // the list's height waits for the layout
+    engine::Ref<engine::ScrollRect> scroll;     // the page's scroll view (scene value, may be absent)
     engine::Ref<engine::GameObject> emptyNote;  // shown over a page with nothing to sell (may be absent)
 
     // Rebuilds the list for a page (the gift table's "type"); -1 lists every offer that is not paid
@@ -43,8 +43,8 @@ class ShopShowControll : public engine::Component {
     ENGINE_COMPONENT(ShopShowControll)
     using ObjectRef = engine::Ref<engine::GameObject>;
 
-    ObjectRef skin_setting;  // the skin catalogue panel
-    ObjectRef shopObj;       // the shop pages (tabs and list)
+    ObjectRef skin_setting;        // the skin catalogue panel
+    ObjectRef shopObj;             // the shop pages (tabs and list)
     ObjectRef shopBt, giftBt;      // the tab buttons to the shop and to the skins
     ObjectRef shopBack, giftBack;  // the same tabs' selected looks
     // The selected looks of the shop's page tabs, by page (the gift table's type 0, 1, 2, ...).

@@ -20,18 +20,25 @@ namespace {
 
 int* Purse(GiftItemType currency) {
     switch (currency) {
-        case GiftItemType::Coin: return &Base::currentCoin;
-        case GiftItemType::Crown: return &Base::currentCrown;
-        case GiftItemType::Spirit: return &Base::currentSpirit;
-        default: return nullptr;
+        case GiftItemType::Coin:
+            return &Base::currentCoin;
+        case GiftItemType::Crown:
+            return &Base::currentCrown;
+        case GiftItemType::Spirit:
+            return &Base::currentSpirit;
+        default:
+            return nullptr;
     }
 }
 
 const char* CurrencyKey(GiftItemType currency) {
     switch (currency) {
-        case GiftItemType::Crown: return "CROWNS";
-        case GiftItemType::Spirit: return "STAMINA";
-        default: return "COINS";
+        case GiftItemType::Crown:
+            return "CROWNS";
+        case GiftItemType::Spirit:
+            return "STAMINA";
+        default:
+            return "COINS";
     }
 }
 
@@ -47,19 +54,32 @@ bool initBuyCellItem::CanPay(GiftItemType currency, int amount) {
 bool initBuyCellItem::Charge(GiftItemType currency, int amount) {
     if (!CanPay(currency, amount)) return false;
     switch (currency) {
-        case GiftItemType::Coin: mc::setPrefs("coin", Base::currentCoin - amount); break;
-        case GiftItemType::Crown: mc::setPrefs("crown", Base::currentCrown - amount); break;
-        case GiftItemType::Spirit: Base::AddUserSprite(-amount, false); break;
-        default: return false;
+        case GiftItemType::Coin:
+            mc::setPrefs("coin", Base::currentCoin - amount);
+            break;
+        case GiftItemType::Crown:
+            mc::setPrefs("crown", Base::currentCrown - amount);
+            break;
+        case GiftItemType::Spirit:
+            Base::AddUserSprite(-amount, false);
+            break;
+        default:
+            return false;
     }
     return true;
 }
 
 bool initBuyCellItem::Grant(BuyType type, int amount) {
     switch (type) {
-        case BuyType::Tili: Base::AddUserSprite(amount, false); return true;
-        case BuyType::Coin: mc::setPrefs("coin", Base::currentCoin + amount); return true;
-        case BuyType::Revive: Base::AddRiviveMoney(amount); return true;
+        case BuyType::Tili:
+            Base::AddUserSprite(amount, false);
+            return true;
+        case BuyType::Coin:
+            mc::setPrefs("coin", Base::currentCoin + amount);
+            return true;
+        case BuyType::Revive:
+            Base::AddRiviveMoney(amount);
+            return true;
     }
     return false;
 }
@@ -89,8 +109,7 @@ void initBuyCellItem::setPrice(GiftItemType currency, int amount) {
 
 void initBuyCellItem::Update() {
     // The price turns red while the player cannot pay it.
-    if (engine::Text* t = priceText_.get())
-        t->color = CanPay(_priceType, _price) ? priceColor : shortColor;
+    if (engine::Text* t = priceText_.get()) t->color = CanPay(_priceType, _price) ? priceColor : shortColor;
 }
 
 void initBuyCellItem::buy() {
@@ -98,7 +117,8 @@ void initBuyCellItem::buy() {
     if (known) {
         if (!Charge(_priceType, _price)) {
             if (UI* ui = UI::Instance())
-                ui->MessageBox(shop::Localized("NOTENOUGH", shop::Localized(CurrencyKey(_priceType))), "", {});
+                ui->MessageBox(shop::Localized("NOTENOUGH", shop::Localized(CurrencyKey(_priceType))), "",
+                               {});
             return;
         }
         Grant(_bt, _Count);
@@ -165,7 +185,8 @@ void TiliAddChild::InitAddInfo(const std::vector<int>& counts, const std::vector
         copyLast = copy;
         auto* cell = copy->GetComponent<initBuyCellItem>();
         if (!cell) continue;
-        cell->setValue(BuyType(type), counts[i], i < texts.size() ? shop::Localized(texts[i]) : std::string(), sprite);
+        cell->setValue(BuyType(type), counts[i], i < texts.size() ? shop::Localized(texts[i]) : std::string(),
+                       sprite);
         cell->setPrice(prices.priceType, i < prices.prices.size() ? prices.prices[i] : 0);
         cell->shop = gameObject();
     }

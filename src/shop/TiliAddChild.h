@@ -27,7 +27,7 @@ class initBuyCellItem : public engine::Component {
 
     enum class BuyType : int { Tili = 0, Coin = 1, Revive = 2 };
 
-    int _Count = 0;              // amount granted
+    int _Count = 0;               // amount granted
     BuyType _bt = BuyType::Tili;  // resource kind
     // What the amount costs. Every offer has a price: the resource shop trades currencies, it
     // never hands resources out for nothing.
@@ -41,7 +41,8 @@ class initBuyCellItem : public engine::Component {
 
     // Dresses the cell: "text" (the buy button) shows buyText, "count" "X" and the amount, "icon" the
     // resource's sprite.
-    void setValue(BuyType bT, int TiliCount, const std::string& buyText, std::shared_ptr<engine::Sprite> sprite);
+    void setValue(BuyType bT, int TiliCount, const std::string& buyText,
+                  std::shared_ptr<engine::Sprite> sprite);
     // The price on the cell's "price" label and "priceIcon".
     void setPrice(GiftItemType currency, int amount);
     // Pays and grants the amount, then closes the shop; short of the currency, grants nothing and
@@ -75,8 +76,8 @@ struct BuyConfigInstance {
 class BuyConfig : public engine::Component {
     ENGINE_COMPONENT(BuyConfig)
 
-    std::vector<int> TCounts_0, TCounts_1, TCounts_2;  // amounts of stamina, coins, revive coins
-    std::vector<std::string> TTexts;                   // captions (localization keys), by offer
+    std::vector<int> TCounts_0, TCounts_1, TCounts_2;       // amounts of stamina, coins, revive coins
+    std::vector<std::string> TTexts;                        // captions (localization keys), by offer
     std::vector<std::shared_ptr<engine::Sprite>> TSprites;  // icon of each kind
     // Prices of the offers of each kind and the currency each kind is paid in.
     std::vector<int> TPrices_0, TPrices_1, TPrices_2;

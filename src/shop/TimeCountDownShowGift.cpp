@@ -73,11 +73,13 @@ void TimeCountDownShowGift::Update() {
 
 bool TimeGiftOffer::Running() {
     return Settings::GetInt(keys::kUnlocked, 0) == 1 && Settings::GetInt(keys::kTimeOut, 0) == 0 &&
-           Base::shopDatas[TimeCountDownShowGift::kBundleA] == 0 && Base::shopDatas[TimeCountDownShowGift::kBundleB] == 0;
+           Base::shopDatas[TimeCountDownShowGift::kBundleA] == 0 &&
+           Base::shopDatas[TimeCountDownShowGift::kBundleB] == 0;
 }
 
 bool TimeGiftOffer::Due() {
-    return Running() && (Settings::GetFloat(keys::kTimePass, 0.0f) == 0.0f || Settings::GetInt(keys::kShowFlag, 0) == 1);
+    return Running() &&
+           (Settings::GetFloat(keys::kTimePass, 0.0f) == 0.0f || Settings::GetInt(keys::kShowFlag, 0) == 1);
 }
 
 void TimeGiftOffer::ListBundles() {
@@ -103,9 +105,13 @@ void TimeGiftOffer::Open() {
     shownThisScene_ = true;
 }
 
-void TimeGiftOffer::Close() { shop::Show(panel.get(), false); }
+void TimeGiftOffer::Close() {
+    shop::Show(panel.get(), false);
+}
 
-void TimeGiftOffer::Start() { shop::Show(panel.get(), false); }
+void TimeGiftOffer::Start() {
+    shop::Show(panel.get(), false);
+}
 
 void TimeGiftOffer::Refresh() {
     running_ = Running();

@@ -53,8 +53,8 @@ private:
 class TimeGiftOffer : public engine::Component {
     ENGINE_COMPONENT(TimeGiftOffer)
 
-    engine::Ref<engine::GameObject> panel;   // the offer panel (carries TimeCountDownShowGift)
-    engine::Ref<engine::GameObject> layout;  // where the bundles' rows go
+    engine::Ref<engine::GameObject> panel;       // the offer panel (carries TimeCountDownShowGift)
+    engine::Ref<engine::GameObject> layout;      // where the bundles' rows go
     engine::Ref<engine::GameObject> menuButton;  // the menu's entry to the offer
     engine::Ref<engine::Text> menuTime;          // the countdown on that entry
 
@@ -75,7 +75,7 @@ private:
     void Refresh();
     bool shownThisScene_ = false;
     bool running_ = false, due_ = false, panelOpen_ = false;
-    int left_ = 0;        // whole seconds of the offer left
+    int left_ = 0;  // whole seconds of the offer left
     int framesToRead_ = 0;
 };
 

@@ -27,20 +27,35 @@ void initGiftItem1::getItems(const GiftItem& items) {
 
 void initGiftItem1::BuyOne(GiftItemType type, int count) {
     switch (type) {
-        case GiftItemType::Removead: mc::setPrefs("NoAds", 1); break;
-        case GiftItemType::Coin: mc::setPrefs("coin", Base::currentCoin + count); break;
-        case GiftItemType::Crown: mc::setPrefs("crown", Base::currentCrown + count); break;
-        case GiftItemType::Spirit: Base::AddUserSprite(count, false); break;
-        case GiftItemType::Revive: Base::AddRiviveMoney(count); break;
-        case GiftItemType::InfiniteSpirit: mc::setPrefs("inifiteSpirite", 1); break;
-        case GiftItemType::InfiniteRevive: mc::setPrefs("inifiteRevive", 1); break;
+        case GiftItemType::Removead:
+            mc::setPrefs("NoAds", 1);
+            break;
+        case GiftItemType::Coin:
+            mc::setPrefs("coin", Base::currentCoin + count);
+            break;
+        case GiftItemType::Crown:
+            mc::setPrefs("crown", Base::currentCrown + count);
+            break;
+        case GiftItemType::Spirit:
+            Base::AddUserSprite(count, false);
+            break;
+        case GiftItemType::Revive:
+            Base::AddRiviveMoney(count);
+            break;
+        case GiftItemType::InfiniteSpirit:
+            mc::setPrefs("inifiteSpirite", 1);
+            break;
+        case GiftItemType::InfiniteRevive:
+            mc::setPrefs("inifiteRevive", 1);
+            break;
         case GiftItemType::Skin: {
             const int skin = count - 1;
             Base::SetSkinData(skin, true);
             if (Base* base = Base::Instance()) base->UISetSkin(skin);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     shop::PlayBuySound();
 }
@@ -68,7 +83,9 @@ std::string initGiftItem1::MoneyText(float usemoney) {
 
 // ---- the row widget -----------------------------------------------------------------------------
 
-engine::Button* initGiftItem1::button() const { return GetComponent<engine::Button>(); }
+engine::Button* initGiftItem1::button() const {
+    return GetComponent<engine::Button>();
+}
 
 void initGiftItem1::Set(const GiftItemConfigInstanceCSV& row) {
     _config = row;
@@ -81,20 +98,29 @@ void initGiftItem1::Set(const GiftItemConfigInstanceCSV& row) {
 
 std::string initGiftItem1::ItemName(GiftItemType type, int value) {
     switch (type) {
-        case GiftItemType::Removead: return shop::Localized("NO_ADS");
-        case GiftItemType::Coin: return shop::Localized("COINS");
-        case GiftItemType::Crown: return shop::Localized("CROWNS");
-        case GiftItemType::Spirit: return shop::Localized("STAMINA");
-        case GiftItemType::Revive: return shop::Localized("REVIVE_COINS");
-        case GiftItemType::InfiniteSpirit: return shop::Localized("INFINITE_STAMINA");
-        case GiftItemType::InfiniteRevive: return shop::Localized("INFINITE_REVIVE");
+        case GiftItemType::Removead:
+            return shop::Localized("NO_ADS");
+        case GiftItemType::Coin:
+            return shop::Localized("COINS");
+        case GiftItemType::Crown:
+            return shop::Localized("CROWNS");
+        case GiftItemType::Spirit:
+            return shop::Localized("STAMINA");
+        case GiftItemType::Revive:
+            return shop::Localized("REVIVE_COINS");
+        case GiftItemType::InfiniteSpirit:
+            return shop::Localized("INFINITE_STAMINA");
+        case GiftItemType::InfiniteRevive:
+            return shop::Localized("INFINITE_REVIVE");
         case GiftItemType::Skin: {
             const CSV& skins = Config::Instance().skindata();
             for (int r = 1; r <= skins.length(); ++r)
-                if (skins.getInt(r, "skinid") == value - 1) return shop::Localized(skins.getString(r, "name"));
+                if (skins.getInt(r, "skinid") == value - 1)
+                    return shop::Localized(skins.getString(r, "name"));
             return shop::Localized("SKINS");
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -158,7 +184,8 @@ void initGiftItem1::setItemCount() {
     if (type != GiftItemType::Coin && type != GiftItemType::Crown && type != GiftItemType::Spirit &&
         type != GiftItemType::Revive)
         return;
-    shop::SetText(gameObject()->FindChild("count"), "x" + std::to_string(_config.item._typecounts.front().second));
+    shop::SetText(gameObject()->FindChild("count"),
+                  "x" + std::to_string(_config.item._typecounts.front().second));
 }
 
 void initGiftItem1::setIcons() {
@@ -167,22 +194,38 @@ void initGiftItem1::setIcons() {
     const auto [type, value] = _config.item._typecounts.front();
     const ObjectRef* templ = nullptr;
     switch (type) {
-        case GiftItemType::Removead: templ = &_NoAds; break;
-        case GiftItemType::Coin: templ = &Coin; break;
-        case GiftItemType::Crown: templ = &Crown; break;
-        case GiftItemType::Spirit: templ = &Spirit; break;
-        case GiftItemType::Revive: templ = &Revive; break;
-        case GiftItemType::InfiniteSpirit: templ = &_spiritInifite; break;
-        case GiftItemType::InfiniteRevive: templ = &_reviveInifite; break;
+        case GiftItemType::Removead:
+            templ = &_NoAds;
+            break;
+        case GiftItemType::Coin:
+            templ = &Coin;
+            break;
+        case GiftItemType::Crown:
+            templ = &Crown;
+            break;
+        case GiftItemType::Spirit:
+            templ = &Spirit;
+            break;
+        case GiftItemType::Revive:
+            templ = &Revive;
+            break;
+        case GiftItemType::InfiniteSpirit:
+            templ = &_spiritInifite;
+            break;
+        case GiftItemType::InfiniteRevive:
+            templ = &_reviveInifite;
+            break;
         case GiftItemType::Skin: {
             const int index = value - 2;
             if (index < 0 || index >= int(skinSprites.size()) || !Skin) return;
             GameObject* copy = engine::Instantiate(*Skin, holder);
             copy->SetActive(true);
-            if (auto* image = copy->GetComponentInChildren<engine::Image>(true)) image->sprite = skinSprites[size_t(index)];
+            if (auto* image = copy->GetComponentInChildren<engine::Image>(true))
+                image->sprite = skinSprites[size_t(index)];
             return;
         }
-        default: return;
+        default:
+            return;
     }
     if (templ && *templ) engine::Instantiate(**templ, holder)->SetActive(true);
 }
@@ -192,7 +235,8 @@ void initGiftItem1::Start() {
     if (_config.img > 0) {
         UI* ui = UI::Instance();
         if (ui && _config.img < int(ui->UIIMGS.size()) && BG) {
-            if (auto* image = BG->GetComponent<engine::Image>()) image->sprite = ui->UIIMGS[size_t(_config.img)];
+            if (auto* image = BG->GetComponent<engine::Image>())
+                image->sprite = ui->UIIMGS[size_t(_config.img)];
             shop::Show(IMG.get(), true);
         }
     }
@@ -200,13 +244,15 @@ void initGiftItem1::Start() {
         shop::Show(gameObject()->FindChild("money"), false);
         shop::Show(gameObject()->FindChild("moneyIcon"), false);
         if (_config.nType == 2 && ADSLimitCountMax > 1 && LimitCount) {
-            shop::SetText(LimitCount.get(), std::to_string(ADSLimitCount) + "/" + std::to_string(ADSLimitCountMax));
+            shop::SetText(LimitCount.get(),
+                          std::to_string(ADSLimitCount) + "/" + std::to_string(ADSLimitCountMax));
             LimitCount->SetActive(true);
         }
     }
     shop::Show(comingSoon.get(), _config.money.usemoney > 0.0f);
     shop::Show(adBadge.get(), _config.money.usemoney <= 0.0f && _config.money.seead > 0);
-    if (engine::Button* b = button()) b->onClick.AddListener<initGiftItem1>(this, [](initGiftItem1& row) { row.Buy(); });
+    if (engine::Button* b = button())
+        b->onClick.AddListener<initGiftItem1>(this, [](initGiftItem1& row) { row.Buy(); });
     Update();
 }
 
@@ -231,13 +277,16 @@ void initGiftItem1::Update() {
         t->color = CanAfford(_config.money) ? priceColor : shortColor;
 }
 
-void initGiftItem1::Deliver() { getItems(_config.item); }
+void initGiftItem1::Deliver() {
+    getItems(_config.item);
+}
 
 void initGiftItem1::Buy() {
     if (_config.money.usemoney > 0.0f) {
         // There is no store in this build: a real-money offer shows its price and stays closed. It
         // is never handed out for nothing, and its purchase counter is left alone.
-        Debug::Log("gift " + std::to_string(_config.nID) + " needs the store, which this build does not have");
+        Debug::Log("gift " + std::to_string(_config.nID) +
+                   " needs the store, which this build does not have");
         return;
     }
     if (_config.money.seead >= 1) {

@@ -1,24 +1,27 @@
 // The gift table and its pages: which rows a page lists, how a row is dressed, what a press charges
 // and grants, and what each item kind does to the profile.
-#include "shop_fixture.h"
-
 #include "platform/ui/button.h"
+#include "shop_fixture.h"
 
 using namespace game;
 using namespace shop_test;
 
 namespace {
 
-std::string Localized(const char* key) { return LanguageLocalizationManager::Text(key); }
+std::string Localized(const char* key) {
+    return LanguageLocalizationManager::Text(key);
+}
 
 TEST_F(ShopTest, ShippedGiftTableHasEveryColumnAndSaneRows) {
     auto text = engine::Resources::LoadText("gift.csv");
     ASSERT_TRUE(text);
     CSV table;
     ASSERT_TRUE(table.loadDataPublic(*text, "gift.csv"));
-    for (const char* column : {"nid", "type", "noad", "coin", "crown", "spirit", "revive", "infiniteSpirit",
-                               "infiniteRevive", "skin", "time", "limit", "daycount", "usemoney", "seead", "usecoin",
-                               "usecrown", "usespirit", "img", "version"})
+    for (const char* column :
+         {"nid",      "type",           "noad",           "coin",    "crown",    "spirit",
+          "revive",   "infiniteSpirit", "infiniteRevive", "skin",    "time",     "limit",
+          "daycount", "usemoney",       "seead",          "usecoin", "usecrown", "usespirit",
+          "img",      "version"})
         EXPECT_GE(table.getcol(column), 1) << column;
     const auto rows = GiftShopConfig::ParseRows(*text);
     EXPECT_EQ(int(rows.size()), table.length()) << "no shipped row is dropped";
@@ -38,12 +41,12 @@ TEST_F(ShopTest, ShippedGiftTableHasEveryColumnAndSaneRows) {
 
 TEST_F(ShopTest, PagesListTheRowsTheirRulesAllow) {
     BuildPanel(GiftTable({
-        {.nid = 0, .type = 1, .spirit = 5, .seead = 1},                   // ad offer
-        {.nid = 1, .type = 1, .spirit = 10, .usecoin = 100},              // coin offer
-        {.nid = 2, .type = 2, .revive = 1, .seead = 1},                   // ad offer, revive page
-        {.nid = 3, .type = 3, .noad = 1, .limit = 1, .usemoney = "2.99"}, // no-ads
-        {.nid = 4, .type = 4, .coin = 5},                                 // never listed
-        {.nid = 5, .type = 0, .coin = 10, .version = 120},                // too old
+        {.nid = 0, .type = 1, .spirit = 5, .seead = 1},                    // ad offer
+        {.nid = 1, .type = 1, .spirit = 10, .usecoin = 100},               // coin offer
+        {.nid = 2, .type = 2, .revive = 1, .seead = 1},                    // ad offer, revive page
+        {.nid = 3, .type = 3, .noad = 1, .limit = 1, .usemoney = "2.99"},  // no-ads
+        {.nid = 4, .type = 4, .coin = 5},                                  // never listed
+        {.nid = 5, .type = 0, .coin = 10, .version = 120},                 // too old
         {.nid = 6, .type = 0, .coin = 10, .version = 121},
         {.nid = 7, .type = 0, .coin = 50, .limit = 1, .usemoney = "0.99"},
         {.nid = 8, .type = 0, .coin = 60, .limit = 1, .usecrown = 1},
@@ -69,7 +72,8 @@ TEST_F(ShopTest, PagesListTheRowsTheirRulesAllow) {
         SCOPED_TRACE(c.what);
         BaseProfile::ResetFields();
         Base::isNoAds = c.noAds;
-        for (size_t i = 0; i + 1 < c.counters.size(); i += 2) Base::setShopData(c.counters[i], c.counters[i + 1]);
+        for (size_t i = 0; i + 1 < c.counters.size(); i += 2)
+            Base::setShopData(c.counters[i], c.counters[i + 1]);
         EXPECT_EQ(Listed(c.type), c.listed);
         EXPECT_EQ(list->shopType, c.type);
         EXPECT_TRUE(list->isChange);
@@ -77,7 +81,8 @@ TEST_F(ShopTest, PagesListTheRowsTheirRulesAllow) {
 }
 
 TEST_F(ShopTest, RebuildKeepsIgnoredChildrenAndDropsOldRows) {
-    BuildPanel(GiftTable({{.nid = 1, .type = 0, .coin = 10, .usecoin = 5}, {.nid = 2, .type = 1, .spirit = 3, .usecoin = 5}}));
+    BuildPanel(GiftTable(
+        {{.nid = 1, .type = 0, .coin = 10, .usecoin = 5}, {.nid = 2, .type = 1, .spirit = 3, .usecoin = 5}}));
     engine::GameObject* keep = Child(layout, "header");
     keep->tag = "ignore";
     list->Add(0);
@@ -88,7 +93,8 @@ TEST_F(ShopTest, RebuildKeepsIgnoredChildrenAndDropsOldRows) {
 }
 
 TEST_F(ShopTest, LimitedRowWithoutACounterIsLeftOutOfTheTable) {
-    const auto rows = GiftShopConfig::ParseRows(GiftTable({{.nid = 25, .coin = 1, .limit = 1}, {.nid = 26, .coin = 1}}));
+    const auto rows =
+        GiftShopConfig::ParseRows(GiftTable({{.nid = 25, .coin = 1, .limit = 1}, {.nid = 26, .coin = 1}}));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].nID, 26) << "an unlimited row needs no counter";
     EXPECT_TRUE(GiftShopConfig::ParseRows("not a table\x01").empty());
@@ -115,8 +121,8 @@ TEST_F(ShopTest, RowsAreDressedWithPriceCountAndFirstIcon) {
         int itemIcons;
     };
     const Case cases[] = {
-        {"$0.99", "", "", 1},       {"100", "coin", "x10", 1}, {"5", "crown", "x300", 1}, {"", "ad", "x1", 1},
-        {"3", "spirit", "x2", 1},   {"", "", "", 0},           {"9", "coin", "", 1},      {"", "", "x1", 1},
+        {"$0.99", "", "", 1},     {"100", "coin", "x10", 1}, {"5", "crown", "x300", 1}, {"", "ad", "x1", 1},
+        {"3", "spirit", "x2", 1}, {"", "", "", 0},           {"9", "coin", "", 1},      {"", "", "x1", 1},
     };
     const std::string free = Localized("FORFREE");
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -136,7 +142,11 @@ TEST_F(ShopTest, RowsAreDressedWithPriceCountAndFirstIcon) {
         EXPECT_EQ(int(row->FindChild("itemIcon")->childCount()), cases[i].itemIcons);
     }
     // The skin row's picture is the first skin picture.
-    auto* skinIcon = rows[6]->gameObject()->FindChild("itemIcon")->GetChild(0)->GetComponentInChildren<engine::Image>(true);
+    auto* skinIcon = rows[6]
+                         ->gameObject()
+                         ->FindChild("itemIcon")
+                         ->GetChild(0)
+                         ->GetComponentInChildren<engine::Image>(true);
     ASSERT_TRUE(skinIcon && skinIcon->sprite);
     EXPECT_EQ(skinIcon->sprite->name, "skin_1");
     // An ad offer hides its price once it starts.
@@ -150,8 +160,8 @@ TEST_F(ShopTest, PressingARowPaysItsPriceAndGrantsItsItems) {
         {.nid = 1, .spirit = 10, .usecoin = 100},
         {.nid = 2, .coin = 300, .usecrown = 5},
         {.nid = 3, .coin = 1000, .limit = 1, .usemoney = "1.99", .usecoin = 50},  // money and coins
-        {.nid = 4, .coin = 7},                                                     // free
-        {.nid = 5, .revive = 1, .seead = 1},                                       // ad, no video
+        {.nid = 4, .coin = 7},                                                    // free
+        {.nid = 5, .revive = 1, .seead = 1},                                      // ad, no video
         {.nid = 6, .crown = 1, .usespirit = 4},
     }));
     list->Add(0);
@@ -160,7 +170,7 @@ TEST_F(ShopTest, PressingARowPaysItsPriceAndGrantsItsItems) {
     struct Case {
         const char* what;
         size_t row;
-        int coins, crowns, stamina;           // before
+        int coins, crowns, stamina;  // before
         int wantCoins, wantCrowns, wantStamina, wantRevive;
     };
     const Case cases[] = {
@@ -207,7 +217,8 @@ TEST_F(ShopTest, ButtonsFollowThePurseAndTheStore) {
     const auto rows = Rows();
     auto* priceText = rows[0]->gameObject()->FindChild("money")->GetComponent<engine::Text>();
     EXPECT_EQ(priceText->color, rows[0]->shortColor);
-    EXPECT_TRUE(rows[0]->GetComponent<engine::Button>()->interactable) << "pressing when short does nothing visible";
+    EXPECT_TRUE(rows[0]->GetComponent<engine::Button>()->interactable)
+        << "pressing when short does nothing visible";
     EXPECT_FALSE(rows[1]->GetComponent<engine::Button>()->interactable) << "no store";
     EXPECT_FALSE(rows[2]->GetComponent<engine::Button>()->interactable) << "no rewarded video loaded";
     Base::currentCoin = 100;
@@ -222,7 +233,8 @@ TEST_F(ShopTest, EachItemKindGrantsWhatItSays) {
         std::function<bool()> granted;
     };
     const Case cases[] = {
-        {GiftItemType::Removead, 5, [] { return Base::isNoAds && engine::Settings::GetInt("NoAds", 0) == 1; }},
+        {GiftItemType::Removead, 5,
+         [] { return Base::isNoAds && engine::Settings::GetInt("NoAds", 0) == 1; }},
         {GiftItemType::Coin, 30, [] { return Base::currentCoin == 30 + 20; }},
         {GiftItemType::Crown, 2, [] { return Base::currentCrown == 2 + 1; }},
         {GiftItemType::Spirit, 50, [] { return Base::currentSpirit == 20 + 50; }},  // past the cap
@@ -230,7 +242,8 @@ TEST_F(ShopTest, EachItemKindGrantsWhatItSays) {
         {GiftItemType::InfiniteSpirit, 9, [] { return Base::isInifiteSpirite; }},
         {GiftItemType::InfiniteRevive, 9, [] { return Base::isInifiteRevive; }},
         {GiftItemType::Skin, 1, [] { return Base::strSkin[0] == '1'; }},
-        {GiftItemType::Skin, 4, [] { return Base::strSkin[3] == '1' && engine::Settings::GetString("strSkin", "")[3] == '1'; }},
+        {GiftItemType::Skin, 4,
+         [] { return Base::strSkin[3] == '1' && engine::Settings::GetString("strSkin", "")[3] == '1'; }},
         {GiftItemType::invalide, 9, [] { return Base::currentCoin == 20 && !Base::isNoAds; }},
     };
     for (const Case& c : cases) {

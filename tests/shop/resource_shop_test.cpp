@@ -1,11 +1,10 @@
 // The resource shop: three trades of one resource, their titles and counts, what a trade charges and
 // grants, and the list fitted to its cells once the layout has placed them.
-#include "shop_fixture.h"
-
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/layout_group.h"
 #include "shop/TiliAddChild.h"
+#include "shop_fixture.h"
 
 using namespace game;
 using namespace shop_test;

@@ -48,7 +48,8 @@ inline std::string GiftTable(const std::vector<GiftRow>& rows) {
         for (int v : {r.noad, r.coin, r.crown, r.spirit, r.revive, r.infSpirit, r.infRevive, r.skin})
             text += "," + std::to_string(v);
         text += ",0," + std::to_string(r.limit) + ",0," + r.usemoney;
-        for (int v : {r.seead, r.usecoin, r.usecrown, r.usespirit, r.img, r.version}) text += "," + std::to_string(v);
+        for (int v : {r.seead, r.usecoin, r.usecrown, r.usespirit, r.img, r.version})
+            text += "," + std::to_string(v);
         text += "\n";
     }
     return text;
@@ -88,7 +89,8 @@ protected:
         auto* widget = row->AddComponent<game::initGiftItem1>();
         row->AddComponent<engine::Image>();
         row->AddComponent<engine::Button>();
-        for (const char* name : {"money", "count", "title", "contents"}) Child(row, name)->AddComponent<engine::Text>();
+        for (const char* name : {"money", "count", "title", "contents"})
+            Child(row, name)->AddComponent<engine::Text>();
         Child(row, "moneyIcon");
         Child(row, "itemIcon");
         widget->_Coin = MakeSprite("coin");

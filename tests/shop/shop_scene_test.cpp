@@ -80,7 +80,7 @@ protected:
 
 TEST_F(ShopScene, MenuEntryOpensTheShopAndARowIsBoughtWithThePointer) {
     engine::Settings::SetInt("currentCoin", 150);
-        Load();
+    Load();
     UI* ui = UI::Instance();
     ASSERT_NE(ui, nullptr);
     ASSERT_TRUE(ui->shopShowControll);
@@ -137,7 +137,7 @@ TEST_F(ShopScene, MenuEntryOpensTheShopAndARowIsBoughtWithThePointer) {
 
 TEST_F(ShopScene, StaminaCounterOpensTheTradesAndATradeIsMade) {
     engine::Settings::SetInt("currentCoin", 60);
-        Load();
+    Load();
     UI* ui = UI::Instance();
     const int stamina = Base::currentSpirit;
     Tap(ui->spiritCount->parent());

@@ -1,8 +1,7 @@
 // The timed gift offer: the countdown over display time kept across launches, the close button, the
 // two reminder marks and the end of the offer.
-#include "shop_fixture.h"
-
 #include "shop/TimeCountDownShowGift.h"
+#include "shop_fixture.h"
 
 using namespace game;
 using namespace shop_test;
