@@ -233,6 +233,70 @@ test('settings live in localStorage, typed, and survive a reload', async () => {
   assert.equal((await probe()).lang, 'de_DE.UTF-8');
 });
 
+test('a run on a fresh profile: tap to start, drags turn the tower, the run ends, the profile survives a reload', async () => {
+  // A phone of its own (a fresh profile), at one device pixel per CSS pixel: the software renderer
+  // draws the 3D scene three times as fast as at three.
+  const phonePage = page;
+  // The other phone's game would share the software renderer's time.
+  await phonePage.goto('about:blank');
+  const runContext = await phoneContext(browser, { locale: 'de-DE', deviceScaleFactor: 1 });
+  page = await runContext.newPage();
+  page.on('pageerror', (e) => pageErrors.push(e.message));
+  cdp = null;
+  try {
+    await playOneRun();
+  } finally {
+    await runContext.close();
+    page = phonePage;
+    cdp = null;
+  }
+});
+
+async function playOneRun() {
+  await load();
+  const ringfall = (fn, arg) => page.evaluate(([f, a]) => window.ringfall[f](a), [fn, arg]);
+  const stored = () => page.evaluate(() => Object.fromEntries(Object.entries(localStorage).filter(([k]) => k.startsWith('ringfall:'))));
+  const levelBefore = (await ringfall('ui', 'levelText')).text;
+
+  const start = await uiCentre('tapToStart');
+  await page.touchscreen.tap(start.x, start.y);
+  await page.waitForFunction(() => !window.ringfall.active('tapToStart'), null, { timeout: 10000 });
+
+  // Each drag goes the same way across the lower screen, so the tower keeps turning until the
+  // ball finds its way down to a hazard or to the finish.
+  const box = await canvasBox();
+  const y = box.y + box.h * 0.7;
+  // The controls that end a run: the level-complete screen's, or the death screen's.
+  const runEnd = () => page.evaluate(() => ['continueBTN', 'reviveBTN', 'restartBTN'].find((n) => window.ringfall.active(n)) || null);
+  let ended = null, firstTurn = null, drags = 0;
+  for (; drags < 200 && !ended; ++drags) {
+    const yaw = firstTurn === null ? (await ringfall('transform', 'Base')).yaw : 0;
+    await touch('touchStart', [{ x: box.x + box.w * 0.45, y }]);
+    for (let k = 1; k <= 6; ++k) await touch('touchMove', [{ x: box.x + box.w * (0.45 + 0.015 * k), y }]);
+    await touch('touchEnd', []);
+    await waitFrames(2);
+    if (firstTurn === null) firstTurn = Math.abs((await ringfall('transform', 'Base')).yaw - yaw);
+    ended = await runEnd();
+  }
+  assert.ok(firstTurn > 5, `a drag turned the tower by only ${firstTurn} degrees`);
+  assert.ok(ended, 'the run did not end');
+  const afterRun = await stored();
+
+  await load();
+  const afterReload = await stored();
+  for (const [key, value] of Object.entries(afterRun)) {
+    if (key === 'ringfall:lastTime') continue;  // the game stamps every start
+    assert.equal(afterReload[key], value, `${key} after the reload`);
+  }
+  if (ended === 'continueBTN') {
+    assert.equal(afterRun['ringfall:currentLevel'], 'i:1', 'the won level is saved');
+    const levelAfter = (await ringfall('ui', 'levelText')).text;
+    assert.notEqual(levelAfter, levelBefore, 'the menu shows the next level');
+    assert.match(levelAfter, /\b2\b/);
+  }
+  console.log(`run ended with ${ended} after ${drags} drags; saved: ${Object.keys(afterRun).length} keys`);
+}
+
 test('WebGL 2 draws the 3D scene and the UI text (the engine gallery)', async () => {
   await load('?scene=gallery');
   await waitFrames(20);

@@ -1,16 +1,19 @@
 // Debug hooks of the web build, called from JavaScript (the browser test, or a developer in the
 // console): what the engine has seen so far, whether an object is active, where a UI object is on
-// the screen, and typed reads of the settings store. Each answer is JSON text, valid until the next
+// the screen, where an object stands and turns, and typed reads of the settings store. Each answer is JSON text, valid until the next
 // call.
 #include "platform/app/web_probe.h"
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/storage/settings.h"
@@ -120,6 +123,22 @@ EMSCRIPTEN_KEEPALIVE const char* ringfall_ui(const char* nameOrPath) {
         AppendString(o, text->text);
     }
     o += "}";
+    return o.c_str();
+}
+
+// An active object's world position and rotation (a quaternion w, x, y, z), and its yaw about the
+// vertical axis in degrees: {"found":true,"position":[..],"rotation":[..],"yaw":..}.
+EMSCRIPTEN_KEEPALIVE const char* ringfall_transform(const char* nameOrPath) {
+    using namespace engine;
+    std::string& o = P().text;
+    GameObject* object = nameOrPath ? Find(nameOrPath) : nullptr;
+    if (!object) return (o = "{\"found\":false}").c_str();
+    glm::vec3 p = object->transform().position();
+    glm::quat q = object->transform().rotation();
+    glm::vec3 forward = q * glm::vec3(0.0f, 0.0f, 1.0f);
+    float yaw = glm::degrees(std::atan2(forward.x, forward.z));
+    o = "{\"found\":true,\"position\":[" + Number(p.x) + "," + Number(p.y) + "," + Number(p.z) + "],\"rotation\":[" +
+        Number(q.w) + "," + Number(q.x) + "," + Number(q.y) + "," + Number(q.z) + "],\"yaw\":" + Number(yaw) + "}";
     return o.c_str();
 }
 
