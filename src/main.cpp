@@ -1,24 +1,93 @@
 // Ringfall's entry point: parses the command line, starts the engine and the game, runs frames.
+// Besides the engine's options it takes the developers' own: the bot, a start level and a screen to
+// photograph.
+#include <charconv>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bot/Bot.h"
+#include "bot/ScreenMoments.h"
 #include "platform/app/app.h"
+#include "platform/storage/settings.h"
 #include "scene/GameSetup.h"
 
+namespace {
+
+const char* kGameUsage =
+    "  --bot [die]           let the bot play (die: it steers into hazards)\n"
+    "  --level N             start at level N (1 = the first), written into the profile\n"
+    "  --shot-when SCREEN    with --screenshot: take it when the game shows menu, play, dead or won\n";
+
+struct GameOptions {
+    bool bot = false;
+    bot::Bot::Mode botMode = bot::Bot::Mode::Play;
+    int level = 0;  // 0: the profile's own
+    std::string shotWhen;
+};
+
+// Takes the game's own options out of argv; false with a message on a bad one.
+bool TakeGameOptions(std::vector<const char*>& args, GameOptions& g, std::string& error) {
+    std::vector<const char*> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--bot") {
+            g.bot = true;
+            if (hasValue && std::string(args[i + 1]) == "die") {
+                g.botMode = bot::Bot::Mode::Die;
+                ++i;
+            }
+        } else if (a == "--level") {
+            int n = 0;
+            std::string v = hasValue ? args[++i] : "";
+            auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || n < 1) return error = "--level needs a level number, not " + v, false;
+            g.level = n;
+        } else if (a == "--shot-when") {
+            g.shotWhen = hasValue ? args[++i] : "";
+            if (!bot::ScreenMoment().Set(g.shotWhen))
+                return error = "--shot-when needs one of " + std::string(bot::ScreenMoment::Names()), false;
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    args = rest;
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    std::vector<const char*> args(argv, argv + argc);
+    GameOptions game;
     engine::AppOptions options;
     std::string error;
-    if (!engine::ParseCommandLine(argc, argv, options, error)) {
-        std::fprintf(stderr, "ringfall: %s\n%s", error.c_str(), engine::Usage().c_str());
+    if (!TakeGameOptions(args, game, error) ||
+        !engine::ParseCommandLine(int(args.size()), args.data(), options, error)) {
+        std::fprintf(stderr, "ringfall: %s\n%s%s", error.c_str(), engine::Usage().c_str(), kGameUsage);
         return 2;
     }
     if (options.help) {
-        std::fputs(engine::Usage().c_str(), stdout);
+        std::printf("%s%s", engine::Usage().c_str(), kGameUsage);
         return 0;
     }
-    // With --bot the developers' bot plays through the pointer, in a window or headless.
     std::unique_ptr<bot::Bot> player;
-    if (options.bot) player = std::make_unique<bot::Bot>();
-    return game::RunGame(argc > 0 ? argv[0] : "ringfall", options);
+    if (game.bot) player = std::make_unique<bot::Bot>(game.botMode);
+    bot::ScreenMoment moment;
+    if (!game.shotWhen.empty()) {
+        moment.Set(game.shotWhen);
+        moment.Install();
+        if (options.frames < 0 || options.frames == 60) options.frames = 60 * 180;  // a time limit
+    }
+    auto startLevel = [&] {
+        if (game.level > 0) engine::Settings::SetInt("currentLevel", game.level - 1);
+    };
+    int code = game::RunGame(argc > 0 ? argv[0] : "ringfall", options, startLevel);
+    if (!game.shotWhen.empty() && !moment.reached()) {
+        std::fprintf(stderr, "ringfall: the game never showed the %s screen\n", game.shotWhen.c_str());
+        return 3;
+    }
+    return code;
 }

@@ -42,7 +42,8 @@ void RegisterScenes() {
     engine::SceneManager::Register("gallery", BuildGalleryScene);
 }
 
-bool OpenGame(const std::string& executablePath, const engine::AppOptions& options) {
+bool OpenGame(const std::string& executablePath, const engine::AppOptions& options,
+              const std::function<void()>& beforeFirstScene) {
     engine::App& app = engine::App::Get();
     app.Open(options);
     // Draws when the window has graphics; headless runs only get their 2D lists emptied.
@@ -56,12 +57,14 @@ bool OpenGame(const std::string& executablePath, const engine::AppOptions& optio
         app.Close();
         return false;
     }
+    if (beforeFirstScene) beforeFirstScene();
     engine::SceneManager::LoadSceneNow(options.scene);
     return true;
 }
 
-int RunGame(const std::string& executablePath, const engine::AppOptions& options) {
-    if (!OpenGame(executablePath, options)) return 2;
+int RunGame(const std::string& executablePath, const engine::AppOptions& options,
+            const std::function<void()>& beforeFirstScene) {
+    if (!OpenGame(executablePath, options, beforeFirstScene)) return 2;
     engine::App& app = engine::App::Get();
     int code = app.Run();
     app.Close();

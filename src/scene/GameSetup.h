@@ -2,6 +2,7 @@
 // runs the main loop.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/app/app.h"
@@ -13,7 +14,10 @@ void SetupServices(const engine::AppOptions& options, const std::string& executa
 // The game's scenes. Tests call this with a memory store in place.
 void RegisterScenes();
 // Opens the app and builds the first scene without running frames (tests step the frames).
-bool OpenGame(const std::string& executablePath, const engine::AppOptions& options);
-int RunGame(const std::string& executablePath, const engine::AppOptions& options);
+// beforeFirstScene runs once the profile store is open (the --level option writes the level there).
+bool OpenGame(const std::string& executablePath, const engine::AppOptions& options,
+              const std::function<void()>& beforeFirstScene = {});
+int RunGame(const std::string& executablePath, const engine::AppOptions& options,
+            const std::function<void()>& beforeFirstScene = {});
 
 }  // namespace game

@@ -24,16 +24,16 @@ TEST(BotAim, TurnsTheShortestWayThatCarriesNoHazardUnderTheBall) {
          120.0f,
          -300.0f},
     };
-    for (const Case& c : cases) EXPECT_NEAR(TurnToTarget(c.arcs, c.ball, false), c.expected, 3.0f) << c.what;
+    for (const Case& c : cases) EXPECT_NEAR(TurnToTarget(c.arcs, c.ball, bot::Aim::Gap), c.expected, 3.0f) << c.what;
 }
 
 TEST(BotAim, AimsAtAHazardWhenAskedToDie) {
     // Hazard from 100 to 140: its middle (120) comes to the ball at 0 by turning the points by -120.
     std::vector<Arc> arcs = {{350, 100, Arc::Safe}, {100, 140, Arc::Hazard}, {140, 350, Arc::Safe}};
-    EXPECT_NEAR(TurnToTarget(arcs, 0.0f, true), -120.0f, 3.0f);
+    EXPECT_NEAR(TurnToTarget(arcs, 0.0f, bot::Aim::Hazard), -120.0f, 3.0f);
 }
 
 TEST(BotAim, NothingToAimAtMeansNoTurn) {
-    EXPECT_EQ(TurnToTarget({{0, 359.9f, Arc::Safe}}, 0.0f, false), 0.0f);
-    EXPECT_EQ(TurnToTarget({}, 0.0f, true), 0.0f);
+    EXPECT_EQ(TurnToTarget({{0, 359.9f, Arc::Safe}}, 0.0f, bot::Aim::Gap), 0.0f);
+    EXPECT_EQ(TurnToTarget({}, 0.0f, bot::Aim::Hazard), 0.0f);
 }

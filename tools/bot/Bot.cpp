@@ -37,6 +37,7 @@ int KindAt(const std::vector<Arc>& arcs, float a) {
 }
 
 // The controls the bot presses when they are on screen, most urgent first.
+constexpr int kReadFrames = 60;  // a second at 60 frames per second
 const char* const kControls[] = {"messageYes", "messageClose", "restartBTN", "continueBTN", "tapToStart"};
 
 }  // namespace
@@ -75,13 +76,14 @@ std::vector<Arc> PlatformArcs(const engine::GameObject& platform) {
     return arcs;
 }
 
-float TurnToTarget(const std::vector<Arc>& arcs, float ballAngle, bool aimAtHazard) {
+float TurnToTarget(const std::vector<Arc>& arcs, float ballAngle, Aim aim) {
+    const bool aimAtHazard = aim == Aim::Hazard;
     // Sample the circle every two degrees relative to the ball: what would come under the ball after
     // turning the tower by t.
     constexpr int kSteps = 180;
     int kind[kSteps];
     for (int i = 0; i < kSteps; ++i) kind[i] = KindAt(arcs, ballAngle - float(i) * 2.0f);
-    const int want = aimAtHazard ? int(Arc::Hazard) : -1;
+    const int want = aim == Aim::Hazard ? int(Arc::Hazard) : aim == Aim::Safe ? int(Arc::Safe) : -1;
     // Runs of the wanted kind; aim at the middle of each and keep the one reached with least turning,
     // counting a turn that drags a hazard under the ball as much longer.
     float best = 0.0f, bestCost = 1e9f;
@@ -89,7 +91,7 @@ float TurnToTarget(const std::vector<Arc>& arcs, float ballAngle, bool aimAtHaza
         if (kind[i] != want || kind[(i + kSteps - 1) % kSteps] == want) continue;
         int len = 0;
         while (len < kSteps && kind[(i + len) % kSteps] == want) ++len;
-        if (!aimAtHazard && len < 8) continue;  // narrower than 16 degrees: the ball may clip an edge
+        if (aim == Aim::Gap && len < 8) continue;  // narrower than 16 degrees: the ball may clip an edge
         float middle = float(i) * 2.0f + float(len - 1);  // degrees of turn, counter-clockwise
         for (float turn : {Wrap180(middle), Wrap180(middle) > 0 ? Wrap180(middle) - 360.0f : Wrap180(middle) + 360.0f}) {
             int hazards = 0;
@@ -147,6 +149,7 @@ void Bot::Decide(engine::Input::FrameState& state) {
 }
 
 bool Bot::TapControls(engine::Input::FrameState& state) {
+    bool any = false;
     for (const char* name : kControls) {
         engine::GameObject* g = engine::Find(name);
         if (!g) continue;
@@ -154,6 +157,9 @@ bool Bot::TapControls(engine::Input::FrameState& state) {
         auto* rect = g->GetComponent<engine::RectTransform>();
         if (!button || !rect || !button->IsInteractable()) continue;
         if (name == lastControl_ && sameControlWait_ > 0) continue;
+        // A player reads a screen before pressing on it.
+        any = true;
+        if (++visibleFrames_ < kReadFrames) return false;
         if (down_) {  // let go of a drag first, without moving
             down_ = false;
             state.pointerDown = false;
@@ -165,8 +171,10 @@ bool Bot::TapControls(engine::Input::FrameState& state) {
         Tap(state, {r.x + r.width * 0.5f, r.y + r.height * 0.5f}, name);
         state.pointerDown = down_;
         state.pointer = at_;
+        visibleFrames_ = 0;
         return true;
     }
+    if (!any) visibleFrames_ = 0;
     return false;
 }
 
@@ -183,9 +191,17 @@ void Bot::Steer(engine::Input::FrameState& state) {
     const std::vector<Arc> arcs = PlatformArcs(*base->platforms[next]);
     const glm::vec3 ballPos = ball->transform().position();
     const float ballAngle = WorldAngle(ballPos - base->transform().position());
-    // A bot that means to die falls on through platforms without hazards until one has them.
-    const bool hasHazard = std::any_of(arcs.begin(), arcs.end(), [](const Arc& a) { return a.kind == Arc::Hazard; });
-    const float turn = TurnToTarget(arcs, ballAngle, mode_ == Mode::Die && hasHazard);
+    // A bot that means to die lands on a hazard. Where a platform has none it falls on through the
+    // gap, but lands on a safe segment first whenever it is in a fall, since a long fall would smash
+    // the hazard it is aiming at instead of dying on it.
+    Aim aim = Aim::Gap;
+    if (mode_ == Mode::Die) {
+        const bool hasHazard =
+            std::any_of(arcs.begin(), arcs.end(), [](const Arc& a) { return a.kind == Arc::Hazard; });
+        const int u = game::Base::currentLevel + 1;
+        aim = hasHazard ? Aim::Hazard : (ball->scoreInRow > u ? Aim::Safe : Aim::Gap);
+    }
+    const float turn = TurnToTarget(arcs, ballAngle, aim);
 
     // Turning the tower by +yaw moves its points clockwise seen from above (world angle − yaw), and a
     // drag of dx pixels turns it by −dx / width × rotateSpeed.

@@ -25,11 +25,14 @@ struct Arc {
 // The arcs covered by a platform's segments (children with meshes), by the world pose of each vertex.
 std::vector<Arc> PlatformArcs(const engine::GameObject& platform);
 
+// What the bot wants under the ball: a gap to fall through, a safe segment to land on, or (in a run
+// that is meant to die) a hazard.
+enum class Aim { Gap, Safe, Hazard };
+
 // The turn of the world angle (degrees, positive counter-clockwise) that brings the middle of the
-// widest reachable gap under ballAngle, preferring a way round that carries no hazard under the ball.
-// With aimAtHazard the bot looks for a hazard instead (a run that is meant to die). 0 when nothing
-// can be aimed at.
-float TurnToTarget(const std::vector<Arc>& arcs, float ballAngle, bool aimAtHazard);
+// nearest stretch of what is wanted under ballAngle, preferring a way round that carries no hazard
+// under the ball. 0 when nothing can be aimed at.
+float TurnToTarget(const std::vector<Arc>& arcs, float ballAngle, Aim aim);
 
 class Bot {
 public:
@@ -61,6 +64,7 @@ private:
     glm::vec2 at_{0.0f};
     int tapFrames_ = 0;
     int cooldown_ = 0;
+    int visibleFrames_ = 0;  // how long the control about to be tapped has been on screen
     // A control just tapped is left alone for a while: its screen may take time to go (the start
     // control plays the camera's opening clip, and a second tap would start it over).
     std::string lastControl_;

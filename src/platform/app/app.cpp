@@ -28,7 +28,6 @@ std::string Usage() {
            "  --data DIR            folder of the game's data\n"
            "  --seed N              seed of the random draws\n"
            "  --lang CODE           language: en de it es pt ja zh-CN fr ru (others show English)\n"
-           "  --bot                 let the bot play\n"
            "  --help                show this text\n";
 }
 
@@ -49,8 +48,6 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--bot") {
-            o.bot = true;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!ParseInt(v, n) || n < 0) return error = "--frames needs a count, not " + v, false;
@@ -101,6 +98,7 @@ App& App::Get() {
 
 bool App::Open(const AppOptions& options) {
     options_ = options;
+    quit_ = false;
     if (!options.headless) {
         WindowOptions wo;
         wo.width = options.width;
@@ -154,7 +152,7 @@ int App::Run() {
         float dt = (headless() || frame == 0) ? fixed : float(now - lastNow_);
         lastNow_ = now;
         ++frame;
-        return Step(dt) ? BrowserFrame::Ran : BrowserFrame::Stop;
+        return Step(dt) && !quit_ ? BrowserFrame::Ran : BrowserFrame::Stop;
     });
     return 0;
 #endif
@@ -169,6 +167,7 @@ int App::Run() {
         }
         if (!Step(dt)) break;
         ++frame;
+        if (quit_) break;
         if (!headless() && !options_.screenshot.empty()) continue;
         // Without vsync keep to the target frame rate.
         int target = Time::targetFrameRate();

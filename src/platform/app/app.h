@@ -27,7 +27,6 @@ struct AppOptions {
     bool vsync = true;        // benchmarks switch it off
     int samples = 4;          // multisampling of the window
     bool help = false;
-    bool bot = false;         // the developer's bot plays (tools)
     std::vector<std::string> extra;  // options the game handles itself
 };
 
@@ -71,6 +70,8 @@ public:
     // Runs until the window closes or options.frames have passed; returns the exit code.
     int Run();
     void Close();
+    // Ends Run after the current frame (the screenshot, if asked for, is still written).
+    void RequestQuit() { quit_ = true; }
 
     Window* window() { return window_.get(); }
     HeadlessWindow* headless() { return dynamic_cast<HeadlessWindow*>(window_.get()); }
@@ -87,6 +88,7 @@ private:
     AppOptions options_;
     std::unique_ptr<Window> window_;
     double lastNow_ = 0.0;
+    bool quit_ = false;
 };
 
 }  // namespace engine
