@@ -2,6 +2,7 @@
 
 #include "platform/core/world.h"
 #include "scene/BallScene.h"
+#include "scene/MetaScene.h"
 #include "scene/ScreensScene.h"
 #include "scene/ShopScene.h"
 #include "scene/ThemesScene.h"
@@ -15,12 +16,14 @@ void BuildGameScene() {
     BuildBall();
     BuildScreens();
     BuildShop();
+    BuildMeta();
 
     WireThemes();
     WireTower();
     WireBall();
     WireScreens();
     WireShop();
+    WireMeta();
 }
 
 }  // namespace game

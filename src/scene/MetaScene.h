@@ -1,0 +1,21 @@
+// The meta screens' part of the game scene: the skin catalogue with its cells and the skin show
+// pop-up, the cells of the hell-mode stage list, the seven-day rewards panel with its day cells and
+// the menu entry that opens it, and the revive-money prompt. They are laid out under the root
+// "MetaScreens" and moved into the screen controller's canvas when the scene is wired.
+#pragma once
+
+#include <string>
+
+namespace game {
+
+// The preview picture of a skin by its name in the skin table ("classic", "candy", ...); the
+// picture named after the skin id for a name it does not know.
+std::string SkinIconName(const std::string& skinName, int skinid);
+
+void BuildMeta();
+// Moves the screens into the canvas (the catalogue and the pop-up among the second-level boxes, the
+// rewards and the prompt on the menu), dresses the hell-mode box's stage list and binds the menu's
+// skin button to the catalogue.
+void WireMeta();
+
+}  // namespace game

@@ -1,0 +1,101 @@
+#include "screens/RevivePrompts.h"
+
+#include <cmath>
+#include <optional>
+
+#include "ads/UnAdsManager.h"
+#include "config/Config.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/storage/settings.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "screens/UI.h"
+
+namespace game {
+
+namespace {
+
+constexpr int64_t kHour = 3600;
+
+// Less than an hour has passed since the stored time. A time that cannot be read holds nothing back.
+bool WithinTheHour(const std::string& stored, const engine::DateTime& now) {
+    if (stored.empty()) return false;
+    const std::optional<engine::DateTime> when = engine::DateTime::ParseGeneralText(stored);
+    return when && now - *when < kHour;
+}
+
+}  // namespace
+
+// ---- the revive-money prompt ---------------------------------------------------------------------
+
+bool M_ChanceToGetReviveShowCheck::ShouldShow(const engine::DateTime& now) const {
+    // Not within the hour after the seven-day panel was seen, nor over the open panel.
+    if (WithinTheHour(engine::Settings::GetString("7dayUIOpenTime", ""), now)) return false;
+    if (engine::GameObject* panel = gameObject()->FindChild("7day"); panel && panel->activeSelf())
+        return false;
+
+    const int level = engine::Settings::GetInt("currentLevel", 0);
+    const bool levelReached = level + 1 > Config::Instance().value(Config::ADForReviveLev);
+    const std::string taken = engine::Settings::GetString(strLoginSeeAdGetReward, "");
+    if (taken.empty()) return levelReached;
+    // Once taken: an hour's rest, and none for a player who holds plenty.
+    if (WithinTheHour(taken, now)) return false;
+    if (engine::Settings::GetInt("revivemoney", 0) > 22) return false;
+    return levelReached;
+}
+
+void M_ChanceToGetReviveShowCheck::Start() {
+    if (!ShouldShow(engine::Clock::Now())) return;
+    if (engine::GameObject* prompt = gameObject()->FindChild("AnChanceToGetRevive")) prompt->SetActive(true);
+}
+
+// ---- the revive guide and offer ------------------------------------------------------------------
+
+void guidRevive::OnClick() {
+    if (UI* ui = UI::Instance()) ui->Revive(true);
+    if (engine::GameObject* parent = gameObject()->parent()) parent->SetActive(false);
+    engine::Settings::SetInt("PlayerFirst80PerDie", 1);
+}
+
+void FirstReviveInit::Init(float per, int pay) {
+    if (engine::Text* t = m_per.get())
+        t->text = std::to_string(static_cast<long long>(std::trunc(per))) + "%";
+    if (engine::Text* t = m_pay.get()) t->text = "(-" + std::to_string(pay) + ")";
+}
+
+// ---- the steering hint and small buttons ---------------------------------------------------------
+
+void RightLeftBeginerDone::Update() {
+    // The primary pointer is the first touch: held means a finger is on the screen.
+    if (engine::Input::GetMouseButton(0) || engine::Input::GetMouseButtonDown(0)) OnClick();
+}
+
+void RightLeftBeginerDone::OnClick() {
+    gameObject()->SetActive(false);
+    engine::Settings::SetInt("isFirstPlay", 0);
+}
+
+void ActiveSelf::OnClick() {
+    gameObject()->SetActive(true);
+}
+
+// ---- watch-a-video buttons -----------------------------------------------------------------------
+
+engine::Button* AdRewardButton::Target() const {
+    if (engine::Button* b = button.get()) return b;
+    return GetComponent<engine::Button>();
+}
+
+void AdRewardButton::OnEnable() {
+    UnAdsManager* ads = UnAdsManager::instance.get();
+    if (ads && !ads->getStateLoadedReward()) ads->loadRewardedAds();
+    Update();
+}
+
+void AdRewardButton::Update() {
+    UnAdsManager* ads = UnAdsManager::instance.get();
+    if (engine::Button* b = Target()) b->interactable = ads && ads->getStateLoadedReward();
+}
+
+}  // namespace game

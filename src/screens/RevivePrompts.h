@@ -1,0 +1,71 @@
+// The small revive prompts and one-purpose buttons of the main and death screens: the offer of revive
+// money for a watched video (M_ChanceToGetReviveShowCheck decides whether it shows), the revive guide
+// (guidRevive), the revive offer's labels (FirstReviveInit), the first-play steering hint
+// (RightLeftBeginerDone), a button that shows its own object (ActiveSelf), and the gate that keeps a
+// watch-a-video button disabled until a video is loaded (AdRewardButton).
+#pragma once
+
+#include <string>
+
+#include "platform/core/clock.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+// On the object holding the prompt (its child "AnChanceToGetRevive") and the seven-day panel ("7day").
+class M_ChanceToGetReviveShowCheck : public engine::Component {
+    ENGINE_COMPONENT(M_ChanceToGetReviveShowCheck)
+    // Written by the watch-a-video button when it records its time.
+    static constexpr const char* strLoginSeeAdGetReward = "LoginSeeAdGetReward_Time";
+
+    void Start() override;
+    // Whether the prompt should show now (the rules of Start, without touching the scene's objects
+    // other than reading whether "7day" is open).
+    bool ShouldShow(const engine::DateTime& now) const;
+};
+
+// The revive guide's button: revives through a video and never guides again.
+class guidRevive : public engine::Component {
+    ENGINE_COMPONENT(guidRevive)
+    void OnClick();
+};
+
+// The labels of a revive offer: the progress reached and the price.
+class FirstReviveInit : public engine::Component {
+    ENGINE_COMPONENT(FirstReviveInit)
+    engine::Ref<engine::Text> m_per;  // "83%"
+    engine::Ref<engine::Text> m_pay;  // "(-3)"
+    void Init(float per, int pay);
+};
+
+// The steering hint of the first play: gone at the first touch, for good.
+class RightLeftBeginerDone : public engine::Component {
+    ENGINE_COMPONENT(RightLeftBeginerDone)
+    void Update() override;
+    void OnClick();
+};
+
+class ActiveSelf : public engine::Component {
+    ENGINE_COMPONENT(ActiveSelf)
+    void OnClick();
+};
+
+// Next to a button that shows a rewarded video: the button is pressable only while a video is
+// loaded, and a load is asked for whenever the button is shown without one.
+class AdRewardButton : public engine::Component {
+    ENGINE_COMPONENT(AdRewardButton)
+    engine::Ref<engine::Button> button;  // this object's button when not set
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    engine::Button* Target() const;
+};
+
+}  // namespace game

@@ -1,0 +1,115 @@
+// When the revive-money prompt shows, the revive offer's labels, the steering hint, the revive guide
+// and the watch-a-video button that waits for a video.
+#include "meta_fixture.h"
+#include "screens/RevivePrompts.h"
+
+namespace meta_test {
+namespace {
+
+using game::M_ChanceToGetReviveShowCheck;
+
+class RevivePromptTest : public MetaTest {};
+
+TEST_F(RevivePromptTest, ThePromptKeepsAwayWhenItShould) {
+    // The shipped ADForReviveLev is 5: the prompt is for level 5 on (5 + 1 > 5).
+    ASSERT_EQ(game::Config::Instance().value(game::Config::ADForReviveLev), 5);
+    constexpr int kNone = -1;
+    struct Case {
+        const char* what;
+        int level;
+        int panelSeenMinutesAgo, takenMinutesAgo;
+        int reviveMoney;
+        bool panelOpen;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"fresh at level 5", 5, kNone, kNone, 0, false, true},
+        {"fresh at level 4", 4, kNone, kNone, 0, false, false},
+        {"rewards seen half an hour ago", 5, 30, kNone, 0, false, false},
+        {"rewards seen two hours ago", 5, 120, kNone, 0, false, true},
+        {"rewards open now", 5, kNone, kNone, 0, true, false},
+        {"taken half an hour ago", 5, kNone, 30, 0, false, false},
+        {"taken two hours ago, rich", 5, kNone, 120, 23, false, false},
+        {"taken two hours ago, 22 coins", 5, kNone, 120, 22, false, true},
+        {"taken two hours ago at level 4", 4, kNone, 120, 0, false, false},
+    };
+    const engine::DateTime now = Day(2024, 3, 9, 15);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Settings::DeleteAll();
+        engine::World::Get().Reset();
+        engine::Settings::SetInt("currentLevel", c.level);
+        engine::Settings::SetInt("revivemoney", c.reviveMoney);
+        if (c.panelSeenMinutesAgo != kNone)
+            engine::Settings::SetString("7dayUIOpenTime",
+                                        now.AddSeconds(-60 * c.panelSeenMinutesAgo).ToGeneralText());
+        if (c.takenMinutesAgo != kNone)
+            engine::Settings::SetString(M_ChanceToGetReviveShowCheck::strLoginSeeAdGetReward,
+                                        now.AddSeconds(-60 * c.takenMinutesAgo).ToGeneralText());
+        GameObject* holder = GameObject::Create("holder");
+        GameObject::Create("7day", holder)->SetActive(c.panelOpen);
+        GameObject* prompt = GameObject::Create("AnChanceToGetRevive", holder);
+        prompt->SetActive(false);
+        engine::Clock::Set(now);
+        auto* check = holder->AddComponent<M_ChanceToGetReviveShowCheck>();
+        EXPECT_EQ(check->ShouldShow(now), c.shown);
+        Frame();
+        EXPECT_EQ(prompt->activeSelf(), c.shown);
+    }
+}
+
+TEST_F(RevivePromptTest, OfferLabels) {
+    GameObject* g = GameObject::Create("offer");
+    auto* offer = g->AddComponent<game::FirstReviveInit>();
+    offer->m_per = GameObject::Create("per", g)->AddComponent<engine::Text>();
+    offer->m_pay = GameObject::Create("pay", g)->AddComponent<engine::Text>();
+    struct Case {
+        float per;
+        int pay;
+        const char *perText, *payText;
+    };
+    for (const Case& c :
+         {Case{83.9f, 3, "83%", "(-3)"}, Case{99.99f, 0, "99%", "(-0)"}, Case{100.0f, 12, "100%", "(-12)"}}) {
+        offer->Init(c.per, c.pay);
+        EXPECT_EQ(offer->m_per->text, c.perText);
+        EXPECT_EQ(offer->m_pay->text, c.payText);
+    }
+}
+
+TEST_F(RevivePromptTest, TheSteeringHintGoesAtTheFirstTouch) {
+    GameObject* hint = GameObject::Create("m_Beginer_RightLeft");
+    hint->AddComponent<game::RightLeftBeginerDone>();
+    Frames(3);
+    EXPECT_TRUE(hint->activeSelf());
+    EXPECT_FALSE(engine::Settings::HasKey("isFirstPlay"));
+    Frame(true, {100.0f, 100.0f});
+    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_EQ(engine::Settings::GetInt("isFirstPlay", -1), 0);
+}
+
+TEST_F(RevivePromptTest, TheReviveGuideIsUsedOnce) {
+    GameObject* guide = GameObject::Create("reviveGuide");
+    auto* button = GameObject::Create("button", guide)->AddComponent<game::guidRevive>();
+    button->OnClick();
+    EXPECT_FALSE(guide->activeSelf());
+    EXPECT_EQ(engine::Settings::GetInt("PlayerFirst80PerDie", 0), 1);
+}
+
+TEST_F(RevivePromptTest, WatchingForReviveMoneyWaitsForAVideo) {
+    engine::Settings::SetInt("currentLevel", 6);  // past the prompt's level, short of the timed offer's
+    LoadGame();
+    GameObject* prompt = Widget("AnChanceToGetRevive");
+    ASSERT_TRUE(Shown(prompt));
+    auto* watch = prompt->FindDeep("watch")->GetComponent<engine::Button>();
+    // The ads service has no video to give: the button stays disabled and a press does nothing.
+    Frames(2);
+    EXPECT_FALSE(watch->interactable);
+    Tap(watch->gameObject());
+    EXPECT_FALSE(engine::Settings::HasKey(M_ChanceToGetReviveShowCheck::strLoginSeeAdGetReward));
+    EXPECT_FALSE(Shown(Ui().ADBox));
+    Tap(prompt->FindDeep("noThanks"));
+    EXPECT_FALSE(Shown(prompt));
+}
+
+}  // namespace
+}  // namespace meta_test
