@@ -23,6 +23,7 @@
 #include "run/mc.h"
 #include "run/mcSkins.h"
 #include "screens/ChangeThemes.h"
+#include "screens/SkinSetting.h"
 #include "screens/UI.h"
 #include "shop/ShopPanels.h"
 #include "tower/MeshClipFunctions.h"
@@ -602,8 +603,9 @@ void Base::SetSkinData(int index, bool got) {
         strSkin[size_t(index)] = got ? '1' : '0';
         engine::Settings::SetString("strSkin", strSkin);
     }
-    // An open catalogue shows the change. The catalogue component belongs to the skin screens; the
-    // object named "SkinSetting" refreshes itself from the profile when it is next shown.
+    // An open catalogue shows the change at once.
+    if (engine::GameObject* panel = engine::Find("SkinSetting"))
+        if (auto* catalogue = panel->GetComponent<SkinSetting>()) catalogue->UpdateCells(false);
 }
 
 void Base::ShowSkinModel(int id, bool keep) {
