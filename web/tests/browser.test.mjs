@@ -240,6 +240,14 @@ test('a run on a fresh profile: tap to start, drags turn the tower, the run ends
   // The other phone's game would share the software renderer's time.
   await phonePage.goto('about:blank');
   const runContext = await phoneContext(browser, { locale: 'de-DE', deviceScaleFactor: 1 });
+  // The phone's motor, as the page sees it: every navigator.vibrate call is kept.
+  await runContext.addInitScript(() => {
+    window.__vibrations = [];
+    Object.defineProperty(Navigator.prototype, 'vibrate', {
+      configurable: true,
+      value: (pattern) => { window.__vibrations.push(pattern); return true; },
+    });
+  });
   page = await runContext.newPage();
   page.on('pageerror', (e) => pageErrors.push(e.message));
   cdp = null;
@@ -281,6 +289,10 @@ async function playOneRun() {
   assert.ok(firstTurn > 5, `a drag turned the tower by only ${firstTurn} degrees`);
   assert.ok(ended, 'the run did not end');
   const afterRun = await stored();
+  // The ball buzzes the phone for 20 ms as it lands (vibration is on in a new profile).
+  const buzzes = await page.evaluate(() => window.__vibrations.map((p) => [].concat(p)));
+  assert.ok(buzzes.length > 0, 'no vibration during the run');
+  assert.ok(buzzes.every((p) => p.includes(20)), `vibrations: ${JSON.stringify(buzzes.slice(0, 5))}`);
 
   await load();
   const afterReload = await stored();
