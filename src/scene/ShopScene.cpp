@@ -17,6 +17,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "run/mc.h"
 #include "scene/Icons.h"
+#include "scene/MetaScene.h"
 #include "scene/UiBuild.h"
 #include "screens/LocalizedText.h"
 #include "screens/UI.h"
@@ -238,8 +239,15 @@ GameObject* BuildGiftRow(GameObject* templates) {
     widget->_spiritInifite = ItemIconTemplate("spiritInfiniteIcon", templates, "stamina_infinite");
     widget->_reviveInifite = ItemIconTemplate("reviveInfiniteIcon", templates, "revive_infinite");
     widget->Skin = ItemIconTemplate("skinIcon", templates, "skin_locked");
-    // Skin 0 is the one every player has; the pictures start at skin 1.
-    for (int i = 1; i <= 12; ++i) widget->skinSprites.push_back(game::Icon("skin_" + std::to_string(i)));
+    // Skin 0 is the one every player has; the pictures start at skin 1 and are the catalogue's.
+    const CSV& skins = Config::Instance().skindata();
+    for (int r = 1; r <= skins.length(); ++r) {
+        const int id = skins.getInt(r, "skinid");
+        if (id < 1) continue;
+        if (size_t(id) > widget->skinSprites.size()) widget->skinSprites.resize(size_t(id));
+        widget->skinSprites[size_t(id - 1)] =
+            game::Icon(SkinIconName(std::string(skins.getString(r, 0)), id));
+    }
     return row;
 }
 

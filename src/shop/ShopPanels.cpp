@@ -6,6 +6,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "run/mc.h"
+#include "screens/SkinSetting.h"
 #include "screens/UI.h"
 #include "shop/ShopCommon.h"
 #include "shop/initGiftItem1.h"
@@ -131,6 +132,10 @@ void ShopShowControll::ShowShop(int type) {
 void ShopShowControll::ShowGift() {
     UI* ui = UI::Instance();
     if (ui) ui->OpenSecondBox();
+    // The catalogue sits on the skin page (or is the page): it fits its list and scrolls to the
+    // worn skin each time the page opens.
+    if (GameObject* page = skin_setting.get())
+        if (auto* catalogue = page->GetComponentInChildren<SkinSetting>(true)) catalogue->mUpdate(true);
     if (ui) shop::Show(ui->gameScence.get(), false);
     shop::Show(gameObject(), true);
     shop::Show(shopObj.get(), false);

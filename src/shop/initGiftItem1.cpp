@@ -132,9 +132,12 @@ void initGiftItem1::setTitle() {
         return;
     }
     shop::SetText(gameObject()->FindChild("title"), shop::Localized("BUNDLE"));
+    // Two items a line, so that no item is cut in two by the wrap.
     std::string line;
+    size_t n = 0;
     for (const auto& [type, count] : items) {
-        if (!line.empty()) line += " · ";
+        if (n > 0) line += n % 2 == 0 ? "\n" : " · ";
+        ++n;
         const bool counted = type == GiftItemType::Coin || type == GiftItemType::Crown ||
                              type == GiftItemType::Spirit || type == GiftItemType::Revive;
         line += counted ? std::to_string(count) + " " + ItemName(type, count) : ItemName(type, count);
