@@ -9,6 +9,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "run/mc.h"
 #include "tower/Base.h"
 
@@ -38,7 +39,7 @@ int KindAt(const std::vector<Arc>& arcs, float a) {
 
 // The controls the bot presses when they are on screen, most urgent first.
 constexpr int kReadFrames = 60;  // a second at 60 frames per second
-const char* const kControls[] = {"messageYes", "messageClose", "restartBTN", "continueBTN", "tapToStart"};
+const char* const kControls[] = {"messageYes", "messageClose", "close", "restartBTN", "continueBTN", "tapToStart"};
 
 }  // namespace
 
@@ -149,33 +150,43 @@ void Bot::Decide(engine::Input::FrameState& state) {
 }
 
 bool Bot::TapControls(engine::Input::FrameState& state) {
-    bool any = false;
-    for (const char* name : kControls) {
-        engine::GameObject* g = engine::Find(name);
-        if (!g) continue;
-        auto* button = g->GetComponent<engine::Button>();
-        auto* rect = g->GetComponent<engine::RectTransform>();
-        if (!button || !rect || !button->IsInteractable()) continue;
+    // The controls on screen that the pointer would really reach (nothing drawn over them), in the
+    // order of urgency of their names.
+    engine::Button* best = nullptr;
+    size_t bestRank = std::size(kControls);
+    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
+        const std::string& name = button->gameObject()->name;
+        size_t rank = 0;
+        while (rank < std::size(kControls) && name != kControls[rank]) ++rank;
+        if (rank >= bestRank || !button->IsInteractable()) continue;
         if (name == lastControl_ && sameControlWait_ > 0) continue;
-        // A player reads a screen before pressing on it.
-        any = true;
-        if (++visibleFrames_ < kReadFrames) return false;
-        if (down_) {  // let go of a drag first, without moving
-            down_ = false;
-            state.pointerDown = false;
-            return true;
-        }
+        auto* rect = button->GetComponent<engine::RectTransform>();
+        if (!rect) continue;
         engine::Rect r = rect->screenRect();
-        lastControl_ = name;
-        sameControlWait_ = 240;
-        Tap(state, {r.x + r.width * 0.5f, r.y + r.height * 0.5f}, name);
-        state.pointerDown = down_;
-        state.pointer = at_;
+        engine::Graphic* hit = engine::UISystem::Raycast({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+        if (!hit || !hit->gameObject()->IsChildOf(button->gameObject())) continue;
+        best = button;
+        bestRank = rank;
+    }
+    if (!best) {
         visibleFrames_ = 0;
+        return false;
+    }
+    // A player reads a screen before pressing on it.
+    if (++visibleFrames_ < kReadFrames) return false;
+    if (down_) {  // let go of a drag first, without moving
+        down_ = false;
+        state.pointerDown = false;
         return true;
     }
-    if (!any) visibleFrames_ = 0;
-    return false;
+    engine::Rect r = best->GetComponent<engine::RectTransform>()->screenRect();
+    lastControl_ = best->gameObject()->name;
+    sameControlWait_ = 240;
+    visibleFrames_ = 0;
+    Tap(state, {r.x + r.width * 0.5f, r.y + r.height * 0.5f}, lastControl_);
+    state.pointerDown = down_;
+    state.pointer = at_;
+    return true;
 }
 
 void Bot::Steer(engine::Input::FrameState& state) {

@@ -159,7 +159,9 @@ int App::Run() {
     int frame = 0;
     while (options_.frames < 0 || frame < options_.frames) {
         float dt = fixed;
-        if (!headless()) {
+        // A run that ends in a screenshot steps fixed frames like a headless one, so that the picture
+        // shows the same moment however slowly the machine draws.
+        if (!headless() && options_.screenshot.empty()) {
             double now = window_->Now();
             dt = float(now - lastNow_);
             if (frame == 0) dt = fixed;
