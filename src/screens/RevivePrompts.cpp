@@ -46,7 +46,24 @@ bool M_ChanceToGetReviveShowCheck::ShouldShow(const engine::DateTime& now) const
 }
 
 void M_ChanceToGetReviveShowCheck::Start() {
-    if (!ShouldShow(engine::Clock::Now())) return;
+    waitingForVideo_ = ShouldShow(engine::Clock::Now());
+    if (!waitingForVideo_) return;
+    UnAdsManager* ads = UnAdsManager::instance.get();
+    if (ads && !ads->getStateLoadedReward()) ads->loadRewardedAds();
+    Update();
+}
+
+void M_ChanceToGetReviveShowCheck::Update() {
+    if (!waitingForVideo_) return;
+    UnAdsManager* ads = UnAdsManager::instance.get();
+    if (!ads || !ads->getStateLoadedReward()) return;
+    waitingForVideo_ = false;
+    // The seven-day panel may have been opened meanwhile; it comes first.
+    if (engine::GameObject* panel = gameObject()->FindChild("7day"); panel && panel->activeSelf()) return;
+    ShowPrompt();
+}
+
+void M_ChanceToGetReviveShowCheck::ShowPrompt() {
     if (engine::GameObject* prompt = gameObject()->FindChild("AnChanceToGetRevive")) prompt->SetActive(true);
 }
 

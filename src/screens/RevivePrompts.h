@@ -25,9 +25,16 @@ class M_ChanceToGetReviveShowCheck : public engine::Component {
     static constexpr const char* strLoginSeeAdGetReward = "LoginSeeAdGetReward_Time";
 
     void Start() override;
-    // Whether the prompt should show now (the rules of Start, without touching the scene's objects
-    // other than reading whether "7day" is open).
+    void Update() override;
+    // Whether the prompt is due now (the rules of Start, without touching the scene's objects other
+    // than reading whether "7day" is open).
     bool ShouldShow(const engine::DateTime& now) const;
+
+private:
+    // Due at the start, shown once a video is there to watch: a prompt whose only offer cannot be
+    // taken would stand in the player's way at every visit of the menu.
+    bool waitingForVideo_ = false;
+    void ShowPrompt();
 };
 
 // The revive guide's button: revives through a video and never guides again.

@@ -2,6 +2,7 @@
 // and the watch-a-video button that waits for a video.
 #include "meta_fixture.h"
 #include "screens/RevivePrompts.h"
+#include "screens/screens_fixture.h"
 
 namespace meta_test {
 namespace {
@@ -53,8 +54,6 @@ TEST_F(RevivePromptTest, ThePromptKeepsAwayWhenItShould) {
         engine::Clock::Set(now);
         auto* check = holder->AddComponent<M_ChanceToGetReviveShowCheck>();
         EXPECT_EQ(check->ShouldShow(now), c.shown);
-        Frame();
-        EXPECT_EQ(prompt->activeSelf(), c.shown);
     }
 }
 
@@ -95,20 +94,31 @@ TEST_F(RevivePromptTest, TheReviveGuideIsUsedOnce) {
     EXPECT_EQ(engine::Settings::GetInt("PlayerFirst80PerDie", 0), 1);
 }
 
-TEST_F(RevivePromptTest, WatchingForReviveMoneyWaitsForAVideo) {
+TEST_F(RevivePromptTest, WithoutAVideoThePromptStaysAway) {
     engine::Settings::SetInt("currentLevel", 6);  // past the prompt's level, short of the timed offer's
     LoadGame();
+    Frames(5);
+    // The ads service has no video to give: a prompt whose offer cannot be taken does not show.
+    EXPECT_FALSE(Shown(Widget("AnChanceToGetRevive")));
+}
+
+TEST_F(RevivePromptTest, WithAVideoThePromptShowsAndItsButtonRecordsTheOffer) {
+    auto service = std::make_unique<screens_test::FillingAds>();
+    screens_test::FillingAds* ads = service.get();
+    engine::Ads::Set(std::move(service));
+    engine::Settings::SetInt("currentLevel", 6);
+    LoadGame();
+    Frames(2);
+    EXPECT_GE(ads->loads, 1);
     GameObject* prompt = Widget("AnChanceToGetRevive");
     ASSERT_TRUE(Shown(prompt));
     auto* watch = prompt->FindDeep("watch")->GetComponent<engine::Button>();
-    // The ads service has no video to give: the button stays disabled and a press does nothing.
-    Frames(2);
-    EXPECT_FALSE(watch->interactable);
+    EXPECT_TRUE(watch->interactable);
     Tap(watch->gameObject());
-    EXPECT_FALSE(engine::Settings::HasKey(M_ChanceToGetReviveShowCheck::strLoginSeeAdGetReward));
-    EXPECT_FALSE(Shown(Ui().ADBox));
-    Tap(prompt->FindDeep("noThanks"));
-    EXPECT_FALSE(Shown(prompt));
+    EXPECT_EQ(engine::Settings::GetString(M_ChanceToGetReviveShowCheck::strLoginSeeAdGetReward),
+              engine::Clock::Now().ToGeneralText());
+    EXPECT_EQ(Ui().ADTYPE, 4);
+    EXPECT_TRUE(Shown(Ui().ADBox));
 }
 
 }  // namespace
