@@ -137,9 +137,6 @@ void ShopShowControll::ShowGift() {
     if (GameObject* page = skin_setting.get())
         if (auto* catalogue = page->GetComponentInChildren<SkinSetting>(true)) catalogue->mUpdate(true);
     if (ui) shop::Show(ui->gameScence.get(), false);
-    // The catalogue on the skin page fits its list and brings the worn skin into view.
-    if (GameObject* page = skin_setting.get())
-        if (auto* catalogue = page->GetComponentInChildren<SkinSetting>(true)) catalogue->mUpdate(true);
     shop::Show(gameObject(), true);
     shop::Show(shopObj.get(), false);
     HideType(1);
