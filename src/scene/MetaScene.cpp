@@ -37,15 +37,10 @@ using engine::Color;
 using engine::GameObject;
 using engine::TextAnchor;
 using glm::vec2;
-using ui::Place;
+using namespace ui;
 
 // ---- tuning and helpers -------------------------------------------------------------------------
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kInk{0.16f, 0.18f, 0.30f, 1.0f};      // text on light panels
-const Color kSoftInk{0.40f, 0.44f, 0.58f, 1.0f};  // secondary text on light panels
-const Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
-const Color kShade{0.02f, 0.03f, 0.08f, 0.62f};
 const Color kCard{0.92f, 0.94f, 1.0f, 1.0f};        // a skin cell
 const Color kHellCard{0.66f, 0.13f, 0.16f, 1.0f};   // a hell stage cell
 const Color kHellInk{1.0f, 0.80f, 0.74f, 0.9f};     // a hell stage's description
@@ -58,84 +53,11 @@ constexpr float kSkinCellHeight = 190.0f;
 constexpr float kStageCellHeight = 160.0f;
 constexpr float kListSpacing = 18.0f;
 
-Place AtCentre(float x, float y, vec2 size) {
-    return Place::At({0.5f, 0.5f}, {x, y}, size);
-}
-Place AtTop(float x, float yFromTop, vec2 size) {
-    return Place::At({0.5f, 1.0f}, {x, -yFromTop}, size);
-}
-Place AtBottom(float x, float yFromBottom, vec2 size) {
-    return Place::At({0.5f, 0.0f}, {x, yFromBottom}, size);
-}
-// Across the parent's width between a left and a right inset, at y from the parent's middle.
-Place Across(float left, float right, float y, float height) {
-    return Place{{0.0f, 0.5f}, {1.0f, 0.5f}, {(left - right) * 0.5f, y}, {-(left + right), height}};
-}
-
-// A text that fits its rectangle: wrapped, shrunk down to half its size when it must.
-engine::Text* Words(const std::string& name, GameObject* parent, const Place& place, const std::string& key,
-                    int size, Color color, TextAnchor align = TextAnchor::MiddleCenter, bool bold = true) {
-    engine::Text* t = ui::Label(name, parent, place, "", size, color, align);
-    t->fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
-    t->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
-    t->resizeTextForBestFit = true;
-    t->resizeTextMaxSize = size;
-    t->resizeTextMinSize = std::max(10, size / 2);
-    if (!key.empty()) Localize(t, key);
-    return t;
-}
-
-engine::Text* Shadowed(engine::Text* t, float distance = 3.0f, float alpha = 0.4f) {
-    auto* s = t->gameObject()->AddComponent<engine::Shadow>();
-    s->effectDistance = {distance * 0.6f, -distance};
-    s->effectColor = Color(0.0f, 0.0f, 0.1f, alpha);
-    return t;
-}
-
-// A full-screen shade that keeps taps off what lies under it.
-engine::Image* Shade(const std::string& name, GameObject* parent, Color color) {
-    engine::Image* img = ui::Picture(name, parent, Place::Fill(), nullptr, color);
-    img->raycastTarget = true;
-    return img;
-}
-
-engine::Image* Panel(const std::string& name, GameObject* parent, const Place& place, Color color = kWhite,
-                     bool dark = false) {
-    engine::Image* img = ui::Picture(name, parent, place, Icon(dark ? "panel_dark" : "panel"), color);
-    img->raycastTarget = true;
-    return img;
-}
-
-engine::Button* CaptionButton(const std::string& name, GameObject* parent, const Place& place, const char* bg,
-                              const std::string& key, int fontSize, const char* icon = nullptr) {
-    engine::Button* b = ui::Btn(name, parent, place, Icon(bg));
-    b->colors.disabledColor = Color(0.6f, 0.6f, 0.64f, 0.55f);
-    const float h = place.size.y;
-    const float left = icon ? 24.0f + h * 0.72f : 24.0f;
-    Shadowed(Words("Text", b->gameObject(),
-                   Place{{0, 0}, {1, 1}, {left * 0.5f - 12.0f, 4.0f}, {-left - 24.0f, -12.0f}}, key, fontSize,
-                   kWhite),
-             2.5f, 0.3f);
-    if (icon)
-        ui::Picture("Icon", b->gameObject(),
-                    Place::At({0.0f, 0.5f}, {24.0f + h * 0.36f, 4.0f}, {h * 0.72f, h * 0.72f}), Icon(icon));
-    return b;
-}
-
-engine::Button* IconButton(const std::string& name, GameObject* parent, const Place& place, const char* icon,
-                           const char* bg = nullptr) {
-    engine::Button* b = ui::Btn(name, parent, place, bg ? Icon(bg) : nullptr);
-    if (!bg) b->GetComponent<engine::Image>()->color = Color(1.0f, 1.0f, 1.0f, 0.0f);
-    const vec2 s = place.size * (bg ? 0.62f : 1.0f);
-    ui::Picture("Icon", b->gameObject(), Place::At({0.5f, 0.5f}, {0.0f, bg ? 3.0f : 0.0f}, s), Icon(icon));
-    return b;
-}
-
 // A modal box: a shade over the screen and a panel with a title; hidden until opened.
 GameObject* ModalBox(const std::string& name, GameObject* parent, vec2 size, const std::string& titleKey,
                      GameObject** panelOut) {
     GameObject* box = ui::Object(name, parent, Place::Fill());
-    Shade("shade", box, kShade);
+    Shade(box);
     GameObject* panel = Panel("panel", box, AtCentre(0.0f, 0.0f, size))->gameObject();
     if (!titleKey.empty())
         Words("title", panel, AtTop(0.0f, 90.0f, {size.x - 300.0f, 100.0f}), titleKey, 66, kInk);
@@ -188,7 +110,8 @@ std::vector<SkinRow> SkinRows() {
 
 GameObject* BuildSkinCell(GameObject* parent, const std::vector<engine::Ref<GameObject>>& previews) {
     engine::Image* card =
-        Panel("itemCell", parent, Place{{0, 1}, {1, 1}, {0, 0}, {0, kSkinCellHeight}, {0.5f, 1.0f}}, kCard);
+        Panel("itemCell", parent, Place{{0, 1}, {1, 1}, {0, 0}, {0, kSkinCellHeight}, {0.5f, 1.0f}}, "panel",
+              kCard);
     GameObject* c = card->gameObject();
     auto* button = c->AddComponent<engine::Button>();
     button->targetGraphic = card;
@@ -331,8 +254,9 @@ void BuildSkinShow(GameObject* root) {
 // ---- hell stage cells ---------------------------------------------------------------------------
 
 void BuildStageCell(GameObject* root) {
-    engine::Image* card = Panel(
-        "stageCell", root, Place{{0, 1}, {1, 1}, {0, 0}, {0, kStageCellHeight}, {0.5f, 1.0f}}, kHellCard);
+    engine::Image* card =
+        Panel("stageCell", root, Place{{0, 1}, {1, 1}, {0, 0}, {0, kStageCellHeight}, {0.5f, 1.0f}}, "panel",
+              kHellCard);
     GameObject* c = card->gameObject();
     auto* button = c->AddComponent<engine::Button>();
     button->targetGraphic = card;
@@ -372,7 +296,7 @@ void BuildDay(GameObject* panel, int day, const Place& place) {
     // Today's gold edge, behind the card.
     engine::Image* nice = ui::Picture("nice", c, Place::Fill({-12.0f, -12.0f}), Icon("panel"), kGold);
     nice->gameObject()->SetActive(false);
-    Panel("bg", c, Place::Fill(), big ? kBigDayCard : kDayCard);
+    Panel("bg", c, Place::Fill(), "panel", big ? kBigDayCard : kDayCard);
     Words("Text_has_get", c, AtTop(big ? 110.0f : 0.0f, 48.0f, {big ? 560.0f : 250.0f, 62.0f}), "", 42, kInk);
     GameObject* notGot = ui::Object("HasNotGet", c, AtTop(0.0f, 48.0f, {250.0f, 62.0f}));
     Words("Text_has_not_get", notGot, Place::Fill(), "", 42, kInk);
@@ -408,7 +332,7 @@ void BuildDay(GameObject* panel, int day, const Place& place) {
 
 void BuildSevenDay(GameObject* holder, Activity7dayPanel& daily) {
     GameObject* box = ui::Object("7day", holder, Place::Fill());
-    Shade("shade", box, kShade);
+    Shade(box);
     GameObject* p = Panel("panel", box, AtCentre(0.0f, 0.0f, {980.0f, 1560.0f}))->gameObject();
     ui::Picture("calendar", p, AtTop(-300.0f, 96.0f, {120.0f, 120.0f}), Icon("calendar"));
     Words("title", p, AtTop(50.0f, 96.0f, {560.0f, 100.0f}), "DAILY_REWARDS", 64, kInk);
@@ -446,8 +370,7 @@ void BuildRevivePrompt(GameObject* holder) {
     // The amount a video gives, written beside the coin so that the sentence needs no plural.
     const int amount = std::max(1, Config::Instance().value(Config::ADForRevive));
     Shadowed(ui::Label("amount", p, AtTop(150.0f, 420.0f, {200.0f, 100.0f}), "x" + std::to_string(amount), 76,
-                       kGold, TextAnchor::MiddleLeft),
-             4.0f, 0.5f)
+                       kGold, TextAnchor::MiddleLeft))
         ->fontStyle = engine::FontStyle::Bold;
     Words("text", p, AtCentre(0.0f, -90.0f, {760.0f, 150.0f}), "WATCH_FOR_REVIVES", 48, kInk);
 

@@ -38,7 +38,7 @@ using engine::GameObject;
 using engine::TextAnchor;
 using glm::vec2;
 using glm::vec3;
-using ui::Place;
+using namespace ui;
 
 // ---- tuning -------------------------------------------------------------------------------------
 
@@ -54,87 +54,9 @@ constexpr vec3 kTitleOffset{0.0f, 9.0f, -14.0f};
 constexpr float kTitlePitch = -8.0f;
 constexpr float kOpeningSeconds = 0.9f;
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kInk{0.16f, 0.18f, 0.30f, 1.0f};      // text on light panels
-const Color kSoftInk{0.38f, 0.42f, 0.56f, 1.0f};  // secondary text on light panels
-const Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
-const Color kShade{0.04f, 0.05f, 0.12f, 0.62f};  // behind the death and level-complete screens
 const Color kPill{0.05f, 0.07f, 0.16f, 0.55f};   // behind the counters
 
 // ---- helpers ------------------------------------------------------------------------------------
-
-Place AtTop(float x, float yFromTop, vec2 size) { return Place::At({0.5f, 1.0f}, {x, -yFromTop}, size); }
-Place AtCentre(float x, float y, vec2 size) { return Place::At({0.5f, 0.5f}, {x, y}, size); }
-Place AtBottom(float x, float yFromBottom, vec2 size) { return Place::At({0.5f, 0.0f}, {x, yFromBottom}, size); }
-
-engine::Text* Words(const std::string& name, GameObject* parent, const Place& place, const std::string& key,
-                    int size, Color color = kWhite, bool bold = true) {
-    engine::Text* t = ui::Label(name, parent, place, "", size, color);
-    t->fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
-    t->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
-    t->resizeTextForBestFit = true;
-    t->resizeTextMaxSize = size;
-    t->resizeTextMinSize = std::max(10, size / 2);
-    if (!key.empty()) Localize(t, key);
-    return t;
-}
-
-engine::Text* Number(const std::string& name, GameObject* parent, const Place& place, const std::string& text,
-                     int size, Color color = kWhite, TextAnchor align = TextAnchor::MiddleCenter) {
-    engine::Text* t = ui::Label(name, parent, place, text, size, color, align);
-    t->fontStyle = engine::FontStyle::Bold;
-    t->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
-    t->verticalOverflow = engine::VerticalWrapMode::Overflow;
-    return t;
-}
-
-// A soft drop shadow, for words drawn straight over the 3D scene.
-engine::Text* Shadowed(engine::Text* t, float distance = 5.0f, float alpha = 0.35f) {
-    auto* s = t->gameObject()->AddComponent<engine::Shadow>();
-    s->effectDistance = {distance * 0.6f, -distance};
-    s->effectColor = Color(0.0f, 0.0f, 0.1f, alpha);
-    return t;
-}
-
-// A full-screen shade that also keeps taps off what lies under it.
-engine::Image* Shade(const std::string& name, GameObject* parent, Color color) {
-    engine::Image* img = ui::Picture(name, parent, Place::Fill(), nullptr, color);
-    img->raycastTarget = true;
-    return img;
-}
-
-engine::Image* Panel(const std::string& name, GameObject* parent, const Place& place, bool dark = false) {
-    engine::Image* img = ui::Picture(name, parent, place, Icon(dark ? "panel_dark" : "panel"));
-    img->raycastTarget = true;
-    return img;
-}
-
-// A coloured button with a localized caption (its first child, as the message box expects of its
-// answers), optionally with an icon at its left end.
-engine::Button* CaptionButton(const std::string& name, GameObject* parent, const Place& place, const char* bg,
-                              const std::string& key, int fontSize, const char* icon = nullptr) {
-    engine::Button* b = ui::Btn(name, parent, place, Icon(bg));
-    // A control that waits (for a video) reads as plainly unavailable.
-    b->colors.disabledColor = Color(0.6f, 0.6f, 0.64f, 0.55f);
-    const float h = place.size.y;
-    const float left = icon ? 24.0f + h * 0.72f : 24.0f;
-    Words("Text", b->gameObject(), Place{{0, 0}, {1, 1}, {left * 0.5f - 12.0f, 4.0f}, {-left - 24.0f, -12.0f}}, key,
-          fontSize);
-    if (icon)
-        ui::Picture("Icon", b->gameObject(), Place::At({0.0f, 0.5f}, {24.0f + h * 0.36f, 4.0f}, {h * 0.72f, h * 0.72f}),
-                    Icon(icon));
-    return b;
-}
-
-// A round icon button (the menu's side column, box close buttons).
-engine::Button* IconButton(const std::string& name, GameObject* parent, const Place& place, const char* icon,
-                           const char* bg = nullptr) {
-    engine::Button* b = ui::Btn(name, parent, place, bg ? Icon(bg) : nullptr);
-    if (!bg) b->GetComponent<engine::Image>()->color = Color(1.0f, 1.0f, 1.0f, 0.0f);
-    const vec2 s = place.size * (bg ? 0.62f : 1.0f);
-    ui::Picture("Icon", b->gameObject(), Place::At({0.5f, 0.5f}, {0.0f, bg ? 3.0f : 0.0f}, s), Icon(icon));
-    return b;
-}
 
 // A counter on the menu: a dark pill with the icon at its left and the number beside it.
 engine::Text* Counter(const std::string& name, GameObject* parent, const Place& place, const char* icon,
@@ -252,7 +174,7 @@ void BuildMenuButtons(UI& ui, GameObject* menu) {
     (void)size;
 
     // "Coming soon" for the controls whose screens are not there yet.
-    engine::Image* soon = Panel("comingSoon", menu, AtCentre(0.0f, 60.0f, {560.0f, 130.0f}), true);
+    engine::Image* soon = Panel("comingSoon", menu, AtCentre(0.0f, 60.0f, {560.0f, 130.0f}), "panel_dark");
     soon->color = Color(1.0f, 1.0f, 1.0f, 0.92f);
     soon->raycastTarget = false;
     Words("Text", soon->gameObject(), Place::Fill({24.0f, 10.0f}), "NOTOPEN", 56);
@@ -283,7 +205,7 @@ void BuildStartPanel(UI& ui, GameObject* menu, engine::Animation* cameraClip) {
     auto* starter = start->AddComponent<startGameWithAnimation>();
     starter->anim = cameraClip;
 
-    Shadowed(Words("title", start, AtTop(0.0f, 330.0f, {980.0f, 200.0f}), "GAME_TITLE", 170, kWhite), 9.0f, 0.45f);
+    Shadowed(Words("title", start, AtTop(0.0f, 330.0f, {980.0f, 200.0f}), "GAME_TITLE", 170, kWhite));
     GameObject* levelPill = ui::Picture("levelPill", start, AtTop(0.0f, 490.0f, {440.0f, 100.0f}), Icon("panel_dark"), kPill)
                                 ->gameObject();
     engine::Text* level = Number("levelText", levelPill, Place::Fill(), "", 60, kGold);
@@ -342,10 +264,10 @@ void BuildInfoBox(UI& ui, GameObject* play) {
         const char* name = side < 0 ? "levelFrom" : "levelTo";
         engine::Image* disc = ui::Picture(std::string(name) + "Disc", info, AtCentre(380.0f * float(side), 0.0f, {130.0f, 130.0f}),
                                           Icon("ring"), side < 0 ? Color(1.0f, 0.62f, 0.2f, 1.0f) : Color(0.35f, 0.85f, 0.45f, 1.0f));
-        Shadowed(Number(name, disc->gameObject(), Place::Fill(), std::to_string(UI::LevelNumber() + (side < 0 ? 0 : 1)), 56),
-                 3.0f);
+        Shadowed(Number(name, disc->gameObject(), Place::Fill(),
+                        std::to_string(UI::LevelNumber() + (side < 0 ? 0 : 1)), 56));
     }
-    Shadowed(Number("scoreText", info, AtCentre(0.0f, -160.0f, {600.0f, 150.0f}), "0", 140), 7.0f, 0.4f);
+    Shadowed(Number("scoreText", info, AtCentre(0.0f, -160.0f, {600.0f, 150.0f}), "0", 140));
     engine::Text* now = Number("scoreNowText", info, AtCentre(0.0f, -240.0f, {200.0f, 50.0f}), "3", 30);
     now->gameObject()->SetActive(false);
 
@@ -429,7 +351,7 @@ void BuildPlayOverlays(UI& ui, GameObject* play) {
 
 void BuildDeathScreen(UI& ui, GameObject* play) {
     GameObject* menu = ui::Object("restartMenu", play, Place::Fill());
-    Shade("shade", menu, kShade);
+    Shade(menu);
     g_built.restartMenu = menu;
 
     // Stamina and the time to the next point: a restart costs one, and a player at zero is put back
@@ -445,7 +367,7 @@ void BuildDeathScreen(UI& ui, GameObject* play) {
     record->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
     record->gameObject()->SetActive(false);
     Words("scoreLabel", menu, AtCentre(0.0f, 510.0f, {700.0f, 70.0f}), "SCORE", 52, Color(1, 1, 1, 0.8f));
-    Shadowed(Number("nowScore", menu, AtCentre(0.0f, 380.0f, {800.0f, 170.0f}), "0", 170), 8.0f, 0.4f);
+    Shadowed(Number("nowScore", menu, AtCentre(0.0f, 380.0f, {800.0f, 170.0f}), "0", 170));
     GameObject* bestRow = ui::Object("bestRow", menu, AtCentre(0.0f, 240.0f, {600.0f, 80.0f}));
     Words("bestLabel", bestRow, Place::At({0.5f, 0.5f}, {-110.0f, 0.0f}, {260.0f, 70.0f}), "BEST_SCORE", 48, kGold);
     Number("bestScore", bestRow, Place::At({0.5f, 0.5f}, {110.0f, 0.0f}, {260.0f, 70.0f}), "0", 52, kGold);
@@ -485,7 +407,7 @@ void BuildDeathScreen(UI& ui, GameObject* play) {
 
 void BuildLevelComplete(GameObject* play) {
     GameObject* menu = ui::Object("finishMenu", play, Place::Fill());
-    Shade("shade", menu, kShade);
+    Shade(menu);
     g_built.finishMenu = menu;
     ui::Picture("glow", menu, AtCentre(0.0f, 560.0f, {900.0f, 500.0f}), Icon("glow"), Color(1.0f, 0.85f, 0.4f, 0.55f));
     Number("finishLevelText", menu, AtCentre(0.0f, 560.0f, {980.0f, 140.0f}), "", 96, kWhite)->horizontalOverflow =
@@ -524,7 +446,7 @@ void BuildLevelComplete(GameObject* play) {
 GameObject* DialogBox(const std::string& name, GameObject* canvas, vec2 size, const std::string& titleKey,
                       engine::Image** panelOut = nullptr) {
     GameObject* box = ui::Object(name, canvas, Place::Fill());
-    Shade("shade", box, Color(0.02f, 0.03f, 0.08f, 0.6f));
+    Shade(box);
     engine::Image* panel = Panel("panel", box, AtCentre(0.0f, 0.0f, size));
     if (!titleKey.empty())
         Words("title", panel->gameObject(), Place::At({0.5f, 1.0f}, {0.0f, -80.0f}, {size.x - 200.0f, 90.0f}), titleKey,
@@ -623,7 +545,7 @@ void BuildAdBox(UI& ui, GameObject* canvas) {
 
 void BuildMessageBox(UI& ui, GameObject* canvas) {
     GameObject* box = ui::Object("messagebox", canvas, Place::Fill());
-    Shade("shade", box, Color(0.02f, 0.03f, 0.08f, 0.6f));
+    Shade(box);
     ui.messagebox = box;
     // A tap beside a plain message closes it (a yes/no question needs an answer).
     engine::Button* outside = ui::Btn("messageBG", box, Place::Fill(), nullptr);

@@ -36,15 +36,10 @@ using engine::Color;
 using engine::GameObject;
 using engine::TextAnchor;
 using glm::vec2;
-using ui::Place;
+using namespace ui;
 
 // ---- palette and helpers ------------------------------------------------------------------------
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kInk{0.16f, 0.18f, 0.30f, 1.0f};
-const Color kSoftInk{0.42f, 0.46f, 0.60f, 1.0f};
-const Color kGold{1.0f, 0.80f, 0.22f, 1.0f};
-const Color kShade{0.03f, 0.04f, 0.12f, 0.72f};
 const Color kCard{0.95f, 0.96f, 1.0f, 1.0f};
 const Color kRow{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kWell{0.86f, 0.89f, 0.97f, 1.0f};  // sunken areas of the card (list frame, wallet)
@@ -57,80 +52,6 @@ constexpr float kCanvasH = 1920.0f;
 // Gift row and resource cell sizes.
 constexpr vec2 kRowSize{900.0f, 230.0f};
 constexpr vec2 kCellSize{820.0f, 210.0f};
-
-Place At(vec2 anchor, vec2 position, vec2 size) {
-    return Place::At(anchor, position, size);
-}
-Place Centre(float x, float y, vec2 size) {
-    return Place::At({0.5f, 0.5f}, {x, y}, size);
-}
-
-engine::Text* TextAt(const std::string& name, GameObject* parent, const Place& place, const std::string& text,
-                     int size, Color color, TextAnchor align = TextAnchor::MiddleCenter, bool bold = true) {
-    engine::Text* t = ui::Label(name, parent, place, text, size, color, align);
-    t->fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
-    t->resizeTextForBestFit = true;
-    t->resizeTextMaxSize = size;
-    t->resizeTextMinSize = std::max(12, size / 2);
-    return t;
-}
-
-// A label whose words follow the language (by localization key).
-engine::Text* Words(const std::string& name, GameObject* parent, const Place& place, const std::string& key,
-                    int size, Color color, TextAnchor align = TextAnchor::MiddleCenter) {
-    engine::Text* t = TextAt(name, parent, place, "", size, color, align);
-    Localize(t, key);
-    return t;
-}
-
-engine::Text* Shadowed(engine::Text* t, float distance = 4.0f, float alpha = 0.35f) {
-    auto* s = t->gameObject()->AddComponent<engine::Shadow>();
-    s->effectDistance = {distance * 0.6f, -distance};
-    s->effectColor = Color(0.0f, 0.0f, 0.1f, alpha);
-    return t;
-}
-
-engine::Image* Panel(const std::string& name, GameObject* parent, const Place& place, const char* sprite,
-                     Color color, bool blocks = true) {
-    engine::Image* img = ui::Picture(name, parent, place, Icon(sprite), color);
-    img->raycastTarget = blocks;
-    return img;
-}
-
-engine::Image* Shade(GameObject* parent) {
-    engine::Image* img = ui::Picture("shade", parent, Place::Fill(), nullptr, kShade);
-    img->raycastTarget = true;
-    return img;
-}
-
-engine::Image* IconPic(const std::string& name, GameObject* parent, const Place& place, const char* sprite) {
-    engine::Image* img = ui::Picture(name, parent, place, game::Icon(sprite));
-    img->preserveAspect = true;
-    return img;
-}
-
-// A sliced button with a caption child "Text" (localized when key is set) and an optional icon.
-engine::Button* CaptionButton(const std::string& name, GameObject* parent, const Place& place, const char* bg,
-                              const std::string& key, int fontSize, const char* icon = nullptr) {
-    engine::Button* b = ui::Btn(name, parent, place, game::Icon(bg));
-    const float h = place.size.y;
-    const float left = icon ? h * 0.85f : 20.0f;
-    engine::Text* t = Words("Text", b->gameObject(),
-                            Place{{0, 0}, {1, 1}, {left * 0.5f - 10.0f, 4.0f}, {-left - 20.0f, -16.0f}}, key,
-                            fontSize, kWhite);
-    Shadowed(t, 3.0f, 0.3f);
-    if (icon)
-        IconPic("Icon", b->gameObject(), At({0.0f, 0.5f}, {h * 0.5f + 6.0f, 3.0f}, {h * 0.66f, h * 0.66f}),
-                icon);
-    return b;
-}
-
-// A round close button with the cross.
-engine::Button* CloseButton(GameObject* parent, const Place& place) {
-    engine::Button* b = ui::Btn("close", parent, place, game::Icon("button_red"));
-    IconPic("Icon", b->gameObject(), Centre(0.0f, 3.0f, place.size * 0.55f), "close");
-    return b;
-}
 
 // A scroll view at place: "name" (viewport, masked) with its content "contentName", anchored at the
 // top and stacking its children downwards.
@@ -176,51 +97,53 @@ GameObject* BuildGiftRow(GameObject* templates) {
     GameObject* img = ui::Object("IMG", row, Place::Fill());
     Panel("frame", img, Place::Fill({-6.0f, -6.0f}), "panel", Color(1.0f, 0.78f, 0.2f, 1.0f), false);
     Panel("inner", img, Place::Fill({4.0f, 4.0f}), "panel", Color(1.0f, 0.97f, 0.86f, 1.0f), false);
-    engine::Image* glow = ui::Picture("BG", img, At({0.0f, 0.5f}, {125.0f, 0.0f}, {250.0f, 250.0f}), nullptr,
-                                      Color(1.0f, 0.85f, 0.35f, 0.9f));
+    engine::Image* glow = ui::Picture("BG", img, Place::At({0.0f, 0.5f}, {125.0f, 0.0f}, {250.0f, 250.0f}),
+                                      nullptr, Color(1.0f, 0.85f, 0.35f, 0.9f));
     glow->preserveAspect = true;
-    engine::Image* ribbon = Panel("ribbon", img, At({1.0f, 1.0f}, {-190.0f, 2.0f}, {300.0f, 56.0f}),
+    engine::Image* ribbon = Panel("ribbon", img, Place::At({1.0f, 1.0f}, {-190.0f, 2.0f}, {300.0f, 56.0f}),
                                   "button_orange", kWhite, false);
-    Shadowed(Words("Text", ribbon->gameObject(), Place::Fill({14.0f, 6.0f}), "BEST_VALUE", 30, kWhite), 2.0f);
+    Shadowed(Words("Text", ribbon->gameObject(), Place::Fill({14.0f, 6.0f}), "BEST_VALUE", 30, kWhite));
     img->SetActive(false);
     widget->IMG = img;
     widget->BG = glow->gameObject();
 
-    GameObject* itemIcon = ui::Object("itemIcon", row, At({0.0f, 0.5f}, {125.0f, 0.0f}, {170.0f, 170.0f}));
+    GameObject* itemIcon =
+        ui::Object("itemIcon", row, Place::At({0.0f, 0.5f}, {125.0f, 0.0f}, {170.0f, 170.0f}));
     (void)itemIcon;
     // Between the item icon and the price: from 260 to 620 across the row.
-    TextAt("title", row, Place{{0, 1}, {0, 1}, {440.0f, -62.0f}, {360.0f, 70.0f}}, "", 50, kInk,
+    Fitted("title", row, Place{{0, 1}, {0, 1}, {440.0f, -62.0f}, {360.0f, 70.0f}}, "", 50, kInk,
            TextAnchor::MiddleLeft);
     engine::Text* count =
-        TextAt("count", row, Place{{0, 0}, {0, 0}, {245.0f + 170.0f, 62.0f}, {340.0f, 70.0f}}, "", 52,
+        Fitted("count", row, Place{{0, 0}, {0, 0}, {245.0f + 170.0f, 62.0f}, {340.0f, 70.0f}}, "", 52,
                Color(0.95f, 0.55f, 0.1f, 1.0f), TextAnchor::MiddleLeft);
     (void)count;
     engine::Text* contents =
-        TextAt("contents", row, Place{{0, 0}, {0, 0}, {245.0f + 200.0f, 70.0f}, {400.0f, 116.0f}}, "", 30,
+        Fitted("contents", row, Place{{0, 0}, {0, 0}, {245.0f + 200.0f, 70.0f}, {400.0f, 116.0f}}, "", 30,
                kSoftInk, TextAnchor::UpperLeft, false);
     contents->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
 
     // The price: a pill that is the button's look, the currency icon and the number over it.
-    engine::Image* pill = ui::Picture("pricePill", row, At({1.0f, 0.5f}, {-150.0f, 8.0f}, {250.0f, 112.0f}),
-                                      game::Icon("button_green"));
-    ui::Object("moneyIcon", row, At({1.0f, 0.5f}, {-225.0f, 13.0f}, {70.0f, 70.0f}));
-    Shadowed(TextAt("money", row, At({1.0f, 0.5f}, {-130.0f, 13.0f}, {180.0f, 80.0f}), "", 50, kWhite), 3.0f,
-             0.3f);
-    GameObject* badge = ui::Object("adBadge", row, At({1.0f, 0.5f}, {-150.0f, 13.0f}, {220.0f, 80.0f}));
-    IconPic("Icon", badge, At({0.0f, 0.5f}, {40.0f, 0.0f}, {76.0f, 76.0f}), "ad");
+    engine::Image* pill =
+        ui::Picture("pricePill", row, Place::At({1.0f, 0.5f}, {-150.0f, 8.0f}, {250.0f, 112.0f}),
+                    game::Icon("button_green"));
+    ui::Object("moneyIcon", row, Place::At({1.0f, 0.5f}, {-225.0f, 13.0f}, {70.0f, 70.0f}));
     Shadowed(
-        Words("Text", badge, Place{{0, 0}, {1, 1}, {40.0f, 0.0f}, {-86.0f, 0.0f}}, "FORFREE", 42, kWhite),
-        3.0f, 0.3f);
+        Fitted("money", row, Place::At({1.0f, 0.5f}, {-130.0f, 13.0f}, {180.0f, 80.0f}), "", 50, kWhite));
+    GameObject* badge =
+        ui::Object("adBadge", row, Place::At({1.0f, 0.5f}, {-150.0f, 13.0f}, {220.0f, 80.0f}));
+    IconPic("Icon", badge, Place::At({0.0f, 0.5f}, {40.0f, 0.0f}, {76.0f, 76.0f}), "ad");
+    Shadowed(
+        Words("Text", badge, Place{{0, 0}, {1, 1}, {40.0f, 0.0f}, {-86.0f, 0.0f}}, "FORFREE", 42, kWhite));
     badge->SetActive(false);
     widget->adBadge = badge;
     widget->pillOn = game::Icon("button_green");
     widget->pillOff = game::Icon("button_grey");
-    engine::Text* soon = Words("comingSoon", row, At({1.0f, 0.0f}, {-150.0f, 30.0f}, {260.0f, 40.0f}),
+    engine::Text* soon = Words("comingSoon", row, Place::At({1.0f, 0.0f}, {-150.0f, 30.0f}, {260.0f, 40.0f}),
                                "IAP_SOON", 26, kSoftInk);
     soon->gameObject()->SetActive(false);
     widget->comingSoon = soon->gameObject();
-    engine::Text* limit =
-        TextAt("LimitCount", row, At({1.0f, 1.0f}, {-150.0f, -30.0f}, {200.0f, 40.0f}), "", 28, kSoftInk);
+    engine::Text* limit = Fitted(
+        "LimitCount", row, Place::At({1.0f, 1.0f}, {-150.0f, -30.0f}, {200.0f, 40.0f}), "", 28, kSoftInk);
     limit->gameObject()->SetActive(false);
     widget->LimitCount = limit->gameObject();
 
@@ -281,8 +204,9 @@ GameObject* WalletPill(GameObject* parent, const Place& place, const char* icon,
                        engine::Ref<engine::Text>& out) {
     engine::Image* pill = Panel("pill", parent, place, "panel_dark", kPill, false);
     const float h = place.size.y;
-    IconPic("Icon", pill->gameObject(), At({0.0f, 0.5f}, {h * 0.45f, 0.0f}, {h * 1.05f, h * 1.05f}), icon);
-    out = TextAt("Count", pill->gameObject(), Place{{0, 0}, {1, 1}, {h * 0.45f, 2.0f}, {-h - 10.0f, -8.0f}},
+    IconPic("Icon", pill->gameObject(), Place::At({0.0f, 0.5f}, {h * 0.45f, 0.0f}, {h * 1.05f, h * 1.05f}),
+            icon);
+    out = Fitted("Count", pill->gameObject(), Place{{0, 0}, {1, 1}, {h * 0.45f, 2.0f}, {-h - 10.0f, -8.0f}},
                  "0", int(h * 0.52f), kWhite);
     return pill->gameObject();
 }
@@ -314,9 +238,10 @@ void BuildWallet(GameObject* parent, const Place& place) {
     const char* icons[] = {"coin", "crown", "stamina", "revive_money"};
     engine::Ref<engine::Text>* outs[] = {&labels->coins, &labels->crowns, &labels->stamina, &labels->revive};
     for (int i = 0; i < 4; ++i)
-        WalletPill(wallet,
-                   At({0.0f, 0.5f}, {w * 0.5f + float(i) * (w + 18.0f) + h * 0.2f, 0.0f}, {w - h * 0.4f, h}),
-                   icons[i], *outs[i]);
+        WalletPill(
+            wallet,
+            Place::At({0.0f, 0.5f}, {w * 0.5f + float(i) * (w + 18.0f) + h * 0.2f, 0.0f}, {w - h * 0.4f, h}),
+            icons[i], *outs[i]);
 }
 
 void BuildShopPanel(GameObject* boxes, GameObject* templates) {
@@ -330,24 +255,27 @@ void BuildShopPanel(GameObject* boxes, GameObject* templates) {
 
     // The card: title, close, wallet and the two big tabs.
     const vec2 cardSize{1020.0f, 1780.0f};
-    engine::Image* card = Panel("card", shop, Centre(0.0f, -30.0f, cardSize), "panel", kCard);
+    engine::Image* card = Panel("card", shop, AtCentre(0.0f, -30.0f, cardSize), "panel", kCard);
     GameObject* c = card->gameObject();
-    engine::Image* header = Panel("header", c, At({0.5f, 1.0f}, {0.0f, -70.0f}, {cardSize.x - 40.0f, 120.0f}),
-                                  "button_blue", kWhite, false);
+    engine::Image* header =
+        Panel("header", c, Place::At({0.5f, 1.0f}, {0.0f, -70.0f}, {cardSize.x - 40.0f, 120.0f}),
+              "button_blue", kWhite, false);
     engine::Text* title =
         Shadowed(Words("shopTitle", header->gameObject(), Place::Fill({140.0f, 14.0f}), "SHOP", 66, kWhite));
     g_built.shopTitle = title;
-    IconPic("bag", header->gameObject(), At({0.0f, 0.5f}, {80.0f, 6.0f}, {110.0f, 110.0f}), "shop_bag");
-    g_built.closeShop = CloseButton(header->gameObject(), At({1.0f, 0.5f}, {-66.0f, 4.0f}, {108.0f, 100.0f}));
+    IconPic("bag", header->gameObject(), Place::At({0.0f, 0.5f}, {80.0f, 6.0f}, {110.0f, 110.0f}),
+            "shop_bag");
+    g_built.closeShop =
+        CloseButton(header->gameObject(), Place::At({1.0f, 0.5f}, {-66.0f, 4.0f}, {108.0f, 100.0f}));
 
-    Panel("walletWell", c, At({0.5f, 1.0f}, {0.0f, -205.0f}, {cardSize.x - 60.0f, 100.0f}), "panel", kWell,
-          false);
-    BuildWallet(c, At({0.5f, 1.0f}, {0.0f, -205.0f}, {cardSize.x - 90.0f, 76.0f}));
+    Panel("walletWell", c, Place::At({0.5f, 1.0f}, {0.0f, -205.0f}, {cardSize.x - 60.0f, 100.0f}), "panel",
+          kWell, false);
+    BuildWallet(c, Place::At({0.5f, 1.0f}, {0.0f, -205.0f}, {cardSize.x - 90.0f, 76.0f}));
 
     // The big tabs: shop pages and skins; each has its button look and its selected look.
     const float tabY = -318.0f, tabW = 470.0f, tabH = 104.0f;
     auto tab = [&](const char* name, float x, const char* bg, const char* key, const char* icon) {
-        return CaptionButton(name, c, At({0.5f, 1.0f}, {x, tabY}, {tabW, tabH}), bg, key, 46, icon);
+        return CaptionButton(name, c, Place::At({0.5f, 1.0f}, {x, tabY}, {tabW, tabH}), bg, key, 46, icon);
     };
     engine::Button* shopBt = tab("shopBt", -245.0f, "button_grey", "SHOP", "shop_bag");
     engine::Button* shopBack = tab("shopBack", -245.0f, "button_orange", "SHOP", "shop_bag");
@@ -369,22 +297,22 @@ void BuildShopPanel(GameObject* boxes, GameObject* templates) {
     const float pagesH = cardSize.y - pagesTop - 30.0f;
     GameObject* pages = ui::Object(
         "bg-2", shop,
-        Centre(0.0f, -30.0f - cardSize.y * 0.5f + 30.0f + pagesH * 0.5f, {cardSize.x - 50.0f, pagesH}));
+        AtCentre(0.0f, -30.0f - cardSize.y * 0.5f + 30.0f + pagesH * 0.5f, {cardSize.x - 50.0f, pagesH}));
     control->shopObj = pages;
     const float chipW = 222.0f, chipH = 150.0f;
     for (size_t i = 0; i < std::size(kPages); ++i) {
         const PageTab& p = kPages[i];
         const float x = (float(i) - 1.5f) * (chipW + 14.0f);
         engine::Image* mark =
-            Panel("mark", pages, At({0.5f, 1.0f}, {x, -chipH * 0.5f}, {chipW + 12.0f, chipH + 12.0f}),
+            Panel("mark", pages, Place::At({0.5f, 1.0f}, {x, -chipH * 0.5f}, {chipW + 12.0f, chipH + 12.0f}),
                   "panel", Color(1.0f, 0.62f, 0.15f, 1.0f), false);
         mark->gameObject()->SetActive(false);
         control->pageMarks.push_back(mark->gameObject());
         engine::Button* chip =
             ui::Btn(std::string("page_") + std::to_string(p.type), pages,
-                    At({0.5f, 1.0f}, {x, -chipH * 0.5f}, {chipW, chipH}), game::Icon("panel_dark"));
+                    Place::At({0.5f, 1.0f}, {x, -chipH * 0.5f}, {chipW, chipH}), game::Icon("panel_dark"));
         chip->GetComponent<engine::Image>()->color = kPill;
-        IconPic("Icon", chip->gameObject(), At({0.5f, 1.0f}, {0.0f, -52.0f}, {80.0f, 80.0f}), p.icon);
+        IconPic("Icon", chip->gameObject(), Place::At({0.5f, 1.0f}, {0.0f, -52.0f}, {80.0f, 80.0f}), p.icon);
         engine::Text* caption =
             Words("Text", chip->gameObject(), Place{{0, 0}, {1, 0}, {0.0f, 32.0f}, {-16.0f, 44.0f}}, p.key,
                   30, kWhite);
@@ -422,7 +350,7 @@ void BuildShopPanel(GameObject* boxes, GameObject* templates) {
     list->scroll = scroll;
     // A page with nothing left to sell says so.
     engine::Text* empty =
-        Words("empty", pages, At({0.5f, 1.0f}, {0.0f, -(chipH + 24.0f) - 220.0f}, {800.0f, 140.0f}),
+        Words("empty", pages, Place::At({0.5f, 1.0f}, {0.0f, -(chipH + 24.0f) - 220.0f}, {800.0f, 140.0f}),
               "SHOP_EMPTY", 44, kSoftInk);
     empty->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
     empty->gameObject()->SetActive(false);
@@ -431,10 +359,10 @@ void BuildShopPanel(GameObject* boxes, GameObject* templates) {
     // The skin page: the skin catalogue goes here when the scene has one.
     GameObject* skinPage = ui::Object(
         "skinPage", shop,
-        Centre(0.0f, -30.0f - cardSize.y * 0.5f + 30.0f + pagesH * 0.5f, {cardSize.x - 50.0f, pagesH}));
+        AtCentre(0.0f, -30.0f - cardSize.y * 0.5f + 30.0f + pagesH * 0.5f, {cardSize.x - 50.0f, pagesH}));
     Panel("frame", skinPage, Place::Fill(), "panel", kWell, false);
     engine::Text* soon =
-        Words("comingSoon", skinPage, Centre(0.0f, 0.0f, {800.0f, 140.0f}), "NOTOPEN", 60, kSoftInk);
+        Words("comingSoon", skinPage, AtCentre(0.0f, 0.0f, {800.0f, 140.0f}), "NOTOPEN", 60, kSoftInk);
     g_built.skinPage = skinPage;
     g_built.skinSoon = soon->gameObject();
     skinPage->SetActive(false);
@@ -456,19 +384,19 @@ GameObject* BuildTradeCell(GameObject* templates) {
     auto* item = cell->AddComponent<initBuyCellItem>();
     item->coinIcon = game::Icon("coin");
     item->crownIcon = game::Icon("crown");
-    ui::Picture("glow", cell, At({0.0f, 0.5f}, {110.0f, 0.0f}, {200.0f, 200.0f}), game::Icon("spot"),
+    ui::Picture("glow", cell, Place::At({0.0f, 0.5f}, {110.0f, 0.0f}, {200.0f, 200.0f}), game::Icon("spot"),
                 Color(1.0f, 0.85f, 0.4f, 0.55f));
-    IconPic("icon", cell, At({0.0f, 0.5f}, {110.0f, 0.0f}, {150.0f, 150.0f}), "stamina");
-    TextAt("count", cell, At({0.0f, 0.5f}, {315.0f, 0.0f}, {190.0f, 90.0f}), "", 58, kInk,
+    IconPic("icon", cell, Place::At({0.0f, 0.5f}, {110.0f, 0.0f}, {150.0f, 150.0f}), "stamina");
+    Fitted("count", cell, Place::At({0.0f, 0.5f}, {315.0f, 0.0f}, {190.0f, 90.0f}), "", 58, kInk,
            TextAnchor::MiddleLeft);
-    GameObject* price = ui::Object("priceBox", cell, At({0.5f, 0.5f}, {90.0f, 0.0f}, {190.0f, 80.0f}));
-    IconPic("priceIcon", price, At({0.0f, 0.5f}, {34.0f, 0.0f}, {64.0f, 64.0f}), "coin");
-    TextAt("price", price, Place{{0, 0}, {1, 1}, {38.0f, 0.0f}, {-76.0f, 0.0f}}, "", 48, kInk,
+    GameObject* price = ui::Object("priceBox", cell, Place::At({0.5f, 0.5f}, {90.0f, 0.0f}, {190.0f, 80.0f}));
+    IconPic("priceIcon", price, Place::At({0.0f, 0.5f}, {34.0f, 0.0f}, {64.0f, 64.0f}), "coin");
+    Fitted("price", price, Place{{0, 0}, {1, 1}, {38.0f, 0.0f}, {-76.0f, 0.0f}}, "", 48, kInk,
            TextAnchor::MiddleLeft);
     // "text" is the buy button and shows the offer's caption.
-    engine::Button* buy = ui::Btn("text", cell, At({1.0f, 0.5f}, {-120.0f, 4.0f}, {200.0f, 110.0f}),
+    engine::Button* buy = ui::Btn("text", cell, Place::At({1.0f, 0.5f}, {-120.0f, 4.0f}, {200.0f, 110.0f}),
                                   game::Icon("button_green"));
-    Shadowed(TextAt("Text", buy->gameObject(), Place::Fill({14.0f, 10.0f}), "", 44, kWhite), 3.0f, 0.3f);
+    Shadowed(Fitted("Text", buy->gameObject(), Place::Fill({14.0f, 10.0f}), "", 44, kWhite));
     return cell;
 }
 
@@ -482,18 +410,18 @@ void BuildResourceShop(GameObject* boxes, GameObject* templates) {
     auto* config = root->AddComponent<BuyConfig>();
 
     const vec2 cardSize{920.0f, 1040.0f};
-    Panel("card", root, Centre(0.0f, 0.0f, cardSize), "panel", kCard);
+    Panel("card", root, AtCentre(0.0f, 0.0f, cardSize), "panel", kCard);
     engine::ScrollRect* scroll = nullptr;
-    ScrollList("scroll", "content", root, Centre(0.0f, -60.0f, {cardSize.x - 60.0f, 800.0f}), &scroll, 24.0f,
-               16.0f);
+    ScrollList("scroll", "content", root, AtCentre(0.0f, -60.0f, {cardSize.x - 60.0f, 800.0f}), &scroll,
+               24.0f, 16.0f);
     engine::Image* header =
-        Panel("header", root, Centre(0.0f, cardSize.y * 0.5f - 90.0f, {cardSize.x - 40.0f, 120.0f}),
+        Panel("header", root, AtCentre(0.0f, cardSize.y * 0.5f - 90.0f, {cardSize.x - 40.0f, 120.0f}),
               "button_blue", kWhite, false);
     (void)header;
-    Shadowed(TextAt("title", root, Centre(0.0f, cardSize.y * 0.5f - 84.0f, {cardSize.x - 260.0f, 96.0f}), "",
-                    62, kWhite));
+    Shadowed(Fitted("title", root, AtCentre(0.0f, cardSize.y * 0.5f - 84.0f, {cardSize.x - 260.0f, 96.0f}),
+                    "", 62, kWhite));
     engine::Button* close =
-        CloseButton(root, Centre(cardSize.x * 0.5f - 86.0f, cardSize.y * 0.5f - 86.0f, {108.0f, 100.0f}));
+        CloseButton(root, AtCentre(cardSize.x * 0.5f - 86.0f, cardSize.y * 0.5f - 86.0f, {108.0f, 100.0f}));
     close->onClick.AddListener<TiliAddChild>(panel, [](TiliAddChild& t) { t.Close(); });
 
     panel->ItemCell = BuildTradeCell(templates);
@@ -537,20 +465,21 @@ void BuildGiftOffer(GameObject* boxes) {
     auto* countdown = root->AddComponent<TimeCountDownShowGift>();
 
     const vec2 cardSize{980.0f, 1220.0f};
-    GameObject* card = Panel("card", root, Centre(0.0f, -20.0f, cardSize), "panel", kCard)->gameObject();
+    GameObject* card = Panel("card", root, AtCentre(0.0f, -20.0f, cardSize), "panel", kCard)->gameObject();
     engine::Image* header =
-        Panel("header", card, At({0.5f, 1.0f}, {0.0f, -80.0f}, {cardSize.x - 40.0f, 140.0f}), "button_red",
-              kWhite, false);
+        Panel("header", card, Place::At({0.5f, 1.0f}, {0.0f, -80.0f}, {cardSize.x - 40.0f, 140.0f}),
+              "button_red", kWhite, false);
     Shadowed(Words("title", header->gameObject(), Place::Fill({150.0f, 16.0f}), "LIMITED_OFFER", 68, kWhite));
-    ui::Picture("glow", card, At({0.5f, 1.0f}, {0.0f, -300.0f}, {380.0f, 380.0f}), game::Icon("glow"),
+    ui::Picture("glow", card, Place::At({0.5f, 1.0f}, {0.0f, -300.0f}, {380.0f, 380.0f}), game::Icon("glow"),
                 Color(1.0f, 0.85f, 0.35f, 0.9f))
         ->preserveAspect = true;
-    IconPic("gift", card, At({0.5f, 1.0f}, {0.0f, -300.0f}, {230.0f, 230.0f}), "gift");
-    Words("endsIn", card, At({0.5f, 1.0f}, {0.0f, -470.0f}, {600.0f, 56.0f}), "ENDS_IN", 40, kSoftInk);
-    engine::Image* timerPill = Panel("timerPill", card, At({0.5f, 1.0f}, {0.0f, -550.0f}, {420.0f, 100.0f}),
-                                     "panel_dark", kPill, false);
+    IconPic("gift", card, Place::At({0.5f, 1.0f}, {0.0f, -300.0f}, {230.0f, 230.0f}), "gift");
+    Words("endsIn", card, Place::At({0.5f, 1.0f}, {0.0f, -470.0f}, {600.0f, 56.0f}), "ENDS_IN", 40, kSoftInk);
+    engine::Image* timerPill =
+        Panel("timerPill", card, Place::At({0.5f, 1.0f}, {0.0f, -550.0f}, {420.0f, 100.0f}), "panel_dark",
+              kPill, false);
     engine::Text* time =
-        TextAt("timeLeft", timerPill->gameObject(), Place::Fill({10.0f, 6.0f}), "00:15:00", 64, kGold);
+        Fitted("timeLeft", timerPill->gameObject(), Place::Fill({10.0f, 6.0f}), "00:15:00", 64, kGold);
     countdown->timeLeft = time;
 
     GameObject* rows =
@@ -561,7 +490,7 @@ void BuildGiftOffer(GameObject* boxes) {
     v->childAlignment = TextAnchor::UpperCenter;
     offer->layout = rows;
 
-    engine::Button* close = CloseButton(card, At({1.0f, 1.0f}, {-20.0f, -20.0f}, {120.0f, 120.0f}));
+    engine::Button* close = CloseButton(card, Place::At({1.0f, 1.0f}, {-20.0f, -20.0f}, {120.0f, 120.0f}));
     close->onClick.AddListener<TimeGiftOffer>(offer, [](TimeGiftOffer& o) { o.Close(); });
     countdown->_close = close->gameObject();
     root->SetActive(false);
@@ -618,8 +547,9 @@ GameObject* BoxesParent() {
 // A menu entry: a round button at the menu's left edge.
 engine::Button* MenuEntry(const std::string& name, GameObject* menu, float y, const char* bg,
                           const char* icon) {
-    engine::Button* b = ui::Btn(name, menu, At({0.0f, 0.5f}, {110.0f, y}, {150.0f, 150.0f}), game::Icon(bg));
-    IconPic("Icon", b->gameObject(), Centre(0.0f, 3.0f, {96.0f, 96.0f}), icon);
+    engine::Button* b =
+        ui::Btn(name, menu, Place::At({0.0f, 0.5f}, {110.0f, y}, {150.0f, 150.0f}), game::Icon(bg));
+    IconPic("Icon", b->gameObject(), AtCentre(0.0f, 3.0f, {96.0f, 96.0f}), icon);
     return b;
 }
 
@@ -632,9 +562,10 @@ void MakeCounterTrade(GameObject* counterText, int type, TiliAddChild* trades) {
     b->onClick.AddListener<TiliAddChild>(trades, [type](TiliAddChild& t) { t.ShowType(type); });
     auto* rt = pill->GetComponent<engine::RectTransform>();
     const float h = rt ? rt->sizeDelta.y : 84.0f;
-    engine::Image* plus = ui::Picture("plus", pill, At({1.0f, 0.0f}, {-6.0f, 8.0f}, {h * 0.5f, h * 0.5f}),
-                                      game::Icon("button_green"));
-    TextAt("Text", plus->gameObject(), Place::Fill({0.0f, 2.0f}), "+", int(h * 0.42f), kWhite);
+    engine::Image* plus =
+        ui::Picture("plus", pill, Place::At({1.0f, 0.0f}, {-6.0f, 8.0f}, {h * 0.5f, h * 0.5f}),
+                    game::Icon("button_green"));
+    Fitted("Text", plus->gameObject(), Place::Fill({0.0f, 2.0f}), "+", int(h * 0.42f), kWhite);
 }
 
 }  // namespace
@@ -688,9 +619,9 @@ void WireShop() {
         engine::Button* offerEntry = MenuEntry("giftOfferEntry", menu, 150.0f, "button_red", "gift");
         offerEntry->onClick.AddListener<TimeGiftOffer>(offer, [](TimeGiftOffer& o) { o.Open(); });
         engine::Image* pill =
-            Panel("timePill", offerEntry->gameObject(), At({0.5f, 0.0f}, {0.0f, -8.0f}, {190.0f, 52.0f}),
-                  "panel_dark", kPill, false);
-        offer->menuTime = TextAt("time", pill->gameObject(), Place::Fill({8.0f, 4.0f}), "", 32, kGold);
+            Panel("timePill", offerEntry->gameObject(),
+                  Place::At({0.5f, 0.0f}, {0.0f, -8.0f}, {190.0f, 52.0f}), "panel_dark", kPill, false);
+        offer->menuTime = Fitted("time", pill->gameObject(), Place::Fill({8.0f, 4.0f}), "", 32, kGold);
         offer->menuButton = offerEntry->gameObject();
         offerEntry->gameObject()->SetActive(false);
     }

@@ -61,6 +61,13 @@ void Text::Draw(DrawList& list, const GraphicContext& ctx) {
     const TextLayout& l = LayoutFor(ctx.rect.size());
     Color k = tint;
     k.a *= ctx.alpha;
+    if (const Outline* o = GetComponent<Outline>(); o && o->enabled()) {
+        const Color rim(o->effectColor.r, o->effectColor.g, o->effectColor.b, k.a);
+        const Color base(1.0f, 1.0f, 1.0f, color.a * o->effectColor.a);
+        const float d = o->effectDistance, e = d * 0.7071f;
+        for (glm::vec2 at : {glm::vec2{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {-e, e}, {e, -e}, {-e, -e}})
+            DrawTextLayout(list, l, ctx.rect.min() + at, ctx, base, rim);
+    }
     if (const Shadow* s = GetComponent<Shadow>(); s && s->enabled()) {
         // The shadow's colour multiplies every glyph, so a dark shadow darkens colour-tagged words too.
         const Color shade(s->effectColor.r, s->effectColor.g, s->effectColor.b, k.a);

@@ -51,6 +51,14 @@ class Shadow : public Component {
     glm::vec2 effectDistance{1.0f, -1.0f};  // the text's own units
 };
 
+// A dark rim all round the Text on the same object, for words over a background that may be as light
+// as the text itself: the glyphs drawn eight times around their place, then the text on top.
+class Outline : public Component {
+    ENGINE_COMPONENT(Outline)
+    Color effectColor{0.0f, 0.0f, 0.0f, 0.8f};
+    float effectDistance = 2.0f;  // the text's own units
+};
+
 // Glyph quads of a layout whose rectangle's bottom-left is origin (local units of ctx). Untagged glyphs
 // take base as their colour, tagged ones keep their colour with base's alpha; multiply applies to all.
 // Glyphs are rasterized at their size times the canvas scale, so text stays sharp on every screen.
