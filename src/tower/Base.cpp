@@ -455,12 +455,19 @@ GameObject* Base::PlacePickup(const ObjectRef& templ, int platformIndex, float a
     platformIndex = std::clamp(platformIndex, 0, int(platforms.size()) - 1);
     GameObject* platform = platforms[size_t(platformIndex)].get();
     if (!platform) return nullptr;
-    glm::vec3 ball(0.0f);
-    if (mc* controller = mc::Instance()) ball = controller->transform().position();
+    // The ball only ever falls straight down, so as the tower turns it sweeps one circle of each
+    // platform: the one at its own distance from the pole. A pickup stands on that circle, at the
+    // drawn angle, or no turn of the tower could bring it to the ball.
+    const glm::vec3 axis = transform().position();
+    float reach = kPickupRingFallback;
+    if (mc* controller = mc::Instance()) {
+        const glm::vec3 ball = controller->transform().position() - axis;
+        reach = glm::length(glm::vec2(ball.x, ball.z));
+    }
     const float a = glm::radians(angleDegrees);
     GameObject* pickup = engine::Instantiate(*templ, platform);
-    pickup->transform().SetPosition({8.0f * std::cos(a) - ball.x, platform->transform().position().y + 5.0f,
-                                     8.0f * std::sin(a) - ball.z});
+    pickup->transform().SetPosition({axis.x + reach * std::cos(a), platform->transform().position().y + 5.0f,
+                                     axis.z + reach * std::sin(a)});
     pickup->transform().SetRotation(glm::quat(1, 0, 0, 0));
     return pickup;
 }

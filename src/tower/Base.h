@@ -56,6 +56,9 @@ class Base : public SingletonManager<Base>, public BaseProfile {
     float minSwipeDistX = 0.003f;
     float maxRotSpeed = 200.0f;
 
+    // Where pickups stand when there is no ball to measure: the middle of the ring.
+    static constexpr float kPickupRingFallback = 5.0f;
+
     // ---- state ---------------------------------------------------------------------------------
     // First platform, the level's platforms top to bottom, the finish last.
     std::vector<ObjectRef> platforms;
@@ -119,7 +122,8 @@ private:
     engine::GameObject* AddPlatform(const ObjectRef& templ, float y, float yaw);
     // Replaces the materials of a platform's children by the active theme's, by tag.
     void TintPlatform(engine::GameObject* platform);
-    // A pickup above a platform, 8 units out at angle degrees, offset by the ball's position.
+    // A pickup 5 above a platform at angle degrees, on the circle the falling ball sweeps as the
+    // tower turns (its distance from the pole).
     engine::GameObject* PlacePickup(const ObjectRef& templ, int platformIndex, float angleDegrees);
     void BuildManualLayout(const std::vector<std::string>& entries);
     void BuildGenerated(int row, int total);

@@ -163,13 +163,14 @@ TEST_F(Dressing, StagePickupsByLevel) {
         EXPECT_EQ(CountTaggedInTower("flash"), c.flashes);
         EXPECT_EQ(CountTaggedInTower("pumpin"), c.pumpkins);
         if (c.level == 4) {
-            // The fixed boost of levels 4 to 8: entry L - 3, at 270 degrees.
+            // The fixed boost of levels 4 to 8: entry L - 3, at 270 degrees, which is right above
+            // the ball's own column before the tower has turned.
             ASSERT_EQ(CountTagged(base->platforms[1].get(), "boost"), 1);
             for (const auto& child : base->platforms[1]->children())
                 if (child->CompareTag("boost")) {
                     const glm::vec3 p = child->transform().position();
-                    EXPECT_NEAR(p.x, -ballPosition.x, 1e-3f);
-                    EXPECT_NEAR(p.z, -8.0f - ballPosition.z, 1e-3f);
+                    EXPECT_NEAR(p.x, ballPosition.x, 1e-3f);
+                    EXPECT_NEAR(p.z, ballPosition.z, 1e-3f);
                     EXPECT_NEAR(p.y, base->platforms[1]->transform().position().y + 5.0f, 1e-3f);
                 }
         }
@@ -314,4 +315,26 @@ TEST_F(Dressing, ColourManagerRecoloursTheTowersOwnMaterials) {
     EXPECT_EQ(segment.GetComponent<engine::MeshRenderer>()->material(), colors->platformRef);
     EXPECT_EQ(colors->badassRef, TowerHazardMaterial());
     EXPECT_EQ(colors->baseCylinderRef, TowerPoleMaterial());
+}
+
+TEST_F(Dressing, EveryShippedLevelsPickupsStandOnTheCircleTheBallSweeps) {
+    // The ball falls straight down at its distance from the pole; as the tower turns, a pickup on
+    // that circle passes under it. The shipped tables, every level of the 300.
+    const float reach = glm::length(glm::vec2(ballPosition.x, ballPosition.z));
+    int placed = 0;
+    for (int level = 0; level < 300; ++level) {
+        engine::World::Get().Reset();
+        Base* base = StartLevel(level);
+        for (size_t i = 1; i < base->platforms.size(); ++i)
+            for (const auto& holder : base->platforms[i]->children()) {
+                if (!holder->CompareTag("boost") && !holder->CompareTag("flash") && !holder->CompareTag("pumpin")) continue;
+                ++placed;
+                const glm::vec3 p = holder->transform().position();
+                const float platformY = base->platforms[i]->transform().position().y;
+                EXPECT_NEAR(glm::length(glm::vec2(p.x, p.z)), reach, 0.05f)
+                    << holder->tag << " of level " << level + 1 << " on platform " << i;
+                EXPECT_NEAR(p.y, platformY + 5.0f, 1e-3f) << holder->tag << " of level " << level + 1;
+            }
+    }
+    EXPECT_GT(placed, 1000) << "boosts from level 5, flashes from 49, pumpkins on every fifth";
 }

@@ -202,14 +202,14 @@ TEST_F(Level, BoostTextGivesTheNumberOfBoostItems) {
                   }));
         Base* base = StartLevel(2);  // level 2: no stage buffs of its own
         EXPECT_EQ(CountTaggedInTower("boost"), c.items);
-        // Each sits 5 above a platform between 5 % and 85 % of the tower, 8 out from the ball.
+        // Each sits 5 above a platform between 5 % and 85 % of the tower, as far out as the ball.
         for (size_t i = 0; i < base->platforms.size(); ++i)
             for (const auto& child : base->platforms[i]->children()) {
                 if (!child->CompareTag("boost")) continue;
                 EXPECT_GE(int(i), int(base->platforms.size()) * 5 / 100);
                 EXPECT_LT(int(i), int(base->platforms.size()) * 85 / 100);
-                const glm::vec3 p = child->transform().position() + glm::vec3(ballPosition.x, 0, ballPosition.z);
-                EXPECT_NEAR(glm::length(glm::vec2(p.x, p.z)), 8.0f, 1e-3f);
+                const glm::vec3 p = child->transform().position();
+                EXPECT_NEAR(glm::length(glm::vec2(p.x, p.z)), glm::length(glm::vec2(ballPosition.x, ballPosition.z)), 1e-3f);
                 EXPECT_NEAR(p.y, base->platforms[i]->transform().position().y + 5.0f, 1e-3f);
             }
     }
