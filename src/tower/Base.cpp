@@ -194,7 +194,9 @@ void Base::StartGame() {
     if (mc* ball = mc::Instance()) ball->setStartUp = true;
     forceCount = 0;
     showADCount = 0;
-    for (const char* key : {"FailCount", "ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"})
+    // The deaths on this level ("FailCount") are kept across restarts until it is won, so that the
+    // failure relief of the first fifty levels can build up; the other counters are per attempt.
+    for (const char* key : {"ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"})
         engine::Settings::SetInt(key, 0);
     mc::startTime = engine::Clock::Now();
 }

@@ -37,6 +37,45 @@ TEST_F(Death, ANewBestScoreIsSavedAndShownBesideTheOldOne) {
     EXPECT_EQ(TextOf(ball()->bestScore), "350");
 }
 
+TEST_F(Death, DeathsOnOneLevelAddUpUntilTheReliefStartsAndAWinClearsThem) {
+    // Every level: four platforms of grade 1 and two of grade 4. With FailBlessCount 2 the fifth
+    // death starts the first relief pass (one grade-4 platform down to grade 2), the sixth a second.
+    std::string table =
+        "id,type,color,degree1,degree2,degree3,degree4,degree5,degree6,degree7,degree8,degree9,degree10,"
+        "manual,boost,flash,coin,diamond,crown,pumpin,name,desc,note\n";
+    for (int id = 1; id <= 300; ++id)
+        table += std::to_string(id) + ",0,0,4,0,0,2,0,0,0,0,0,0,,0#0#0,0#0#0,0#0#0,0#0#0,0#0#0,0#0#0,,,\n";
+    WriteData("GradeSet.csv", table);
+    SetConstant("FailBlessCount", 2);
+    SetConstant("EnterUseSpirit", 0);
+
+    StartRun(5);
+    const int expectedGrade4[] = {2, 2, 2, 2, 2, 1, 0};  // after 0, 1, ... 6 deaths
+    for (int deaths = 0; deaths <= 6; ++deaths) {
+        SCOPED_TRACE(std::to_string(deaths) + " deaths");
+        EXPECT_EQ(Settings::GetInt("FailCount", -1), deaths);
+        EXPECT_EQ(tower()->GradeCount[4], expectedGrade4[deaths]);
+        EXPECT_EQ(tower()->GradeCount[2], 2 - expectedGrade4[deaths]);
+        if (deaths == 6) break;
+        // Die, restart from the death screen, and start the level again from the menu.
+        ball()->Fail();
+        ball()->Restart();
+        Seconds(0.5f);
+        ASSERT_EQ(mc::stat, game::WAITTING);
+        ui()->GamePlay();
+        Frame();
+    }
+
+    // Winning the level clears the deaths: the next level is built whole.
+    ball()->Win();
+    Seconds(0.3f);
+    EXPECT_EQ(Settings::GetInt("FailCount", -1), 0);
+    ball()->NextStage();
+    Frames(3);
+    EXPECT_EQ(game::Base::currentLevel, 6);
+    EXPECT_EQ(tower()->GradeCount[4], 2);
+}
+
 TEST_F(Death, AHellStageRecordsHowFarTheBallGot) {
     StartRun(20);
     game::Base::GameMode = 2;

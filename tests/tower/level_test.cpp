@@ -120,7 +120,7 @@ TEST_F(Level, FailureReliefAppliesToTheBuiltLevel) {
     EXPECT_EQ(base->GradeCount[4], 1);
     EXPECT_EQ(base->GradeCount[3], 0);
     EXPECT_EQ(base->GradeCount[2], 1);
-    EXPECT_EQ(engine::Settings::GetInt("FailCount", -1), 0) << "a game start clears the counter after reading it";
+    EXPECT_EQ(engine::Settings::GetInt("FailCount", -1), 5) << "the deaths on a level count until it is won";
     EXPECT_EQ(int(base->platforms.size()), 1 + 6 + 1);
 }
 
@@ -237,9 +237,10 @@ TEST_F(Level, GameStartStampsTheTimeClearsCountersAndEndsWithTheFinish) {
     Base* base = StartLevel(2);
     engine::Clock::UseSystem();
     EXPECT_EQ(engine::Settings::GetString("startTime"), "2026#3#7#5#9");
-    for (const char* key : {"FailCount", "ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"})
+    for (const char* key : {"ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"})
         EXPECT_EQ(engine::Settings::GetInt(key, -1), 0) << key;
     EXPECT_EQ(engine::Settings::GetInt("GotPumpinCount", -1), 4) << "pumpkins collected stay counted";
+    EXPECT_EQ(engine::Settings::GetInt("FailCount", -1), 4) << "deaths on the level stay counted";
     EXPECT_EQ(BaseProfile::forceCount, 0);
     EXPECT_TRUE(ball_->setStartUp);
     EXPECT_EQ(mc::startTime, engine::DateTime::FromCivil(2026, 3, 7, 14, 5, 9));
