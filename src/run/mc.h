@@ -92,6 +92,7 @@ class mc : public SingletonManager<mc> {
     bool isActive = true;          // the ball is alive (the tower turns only then)
     bool isBat = false;
     bool isGameStarted = false;
+    bool winTaken = false;         // a run is won once, however many finish segments it touches
     int sessionsCount = 0;
     float restartBTNTime = 1.0f;
     float last = 0.0f;             // tower angle at the last skin effect

@@ -50,6 +50,10 @@ bool Owned(int skinid) {
 // ---- win --------------------------------------------------------------------------------------
 
 void mc::Win() {
+    // The ball can touch two finish segments (or a finish and a hazard of a dig level) in one
+    // frame; a second win would advance the level again and start the level-complete routine over.
+    if (winTaken) return;
+    winTaken = true;
     UI* ui = UI::Instance();
     if (ui) Show(ui->InfoBox, false);
     NextProcess = true;

@@ -101,6 +101,21 @@ TEST_F(Progress, WinThenNextRunsTheLevelCompleteRoutineOnce) {
     EXPECT_EQ(Settings::GetInt("currentLevel", -1), 8);
 }
 
+TEST_F(Progress, TwoFinishSegmentsTouchedInOneFrameWinOnce) {
+    StartRun(8);
+    GameObject* finish = tower()->platforms.back().get();
+    ASSERT_GE(finish->childCount(), 2u);
+    engine::Clock::Advance(30);
+    // The ball lands across the seam of two finish segments: both contacts come in the same step.
+    Touch(finish->GetChild(0));
+    Touch(finish->GetChild(1));
+    Seconds(2.0f);
+    EXPECT_EQ(game::Base::currentLevel, 9);
+    EXPECT_EQ(Settings::GetInt("currentLevel", -1), 9);
+    EXPECT_EQ(TextOf(ball()->finishLevelText), "Level 9 passed");
+    EXPECT_EQ(TextOf(ball()->finishTimeText), "Time: 30 s") << "a second win would show 0 s";
+}
+
 TEST_F(Progress, TheScoreLastsAcrossTheReloadToTheNextLevel) {
     StartRun(3);
     mc::score = 120;
