@@ -598,9 +598,31 @@ void Base::addStageBuff() {
     if ((L + 1) % 5 == 0 && (!hasGotSkin(6) || !hasGotSkin(7))) {
         const int count =
             Config::Instance().value(Config::PumpinBoxCount) - engine::Settings::GetInt("GotPumpinCount", 0);
-        for (int i = 0; i < count; ++i)
-            PlacePickup(pumpin, engine::Random::Range(2, c - 2), engine::Random::Range(0.0f, 360.0f));
+        for (int i = 0; i < count; ++i) {
+            // Well clear of the other pumpkins where the tower has room, else on a platform of its
+            // own, else beside another one (the ball bounces between the two).
+            int index = engine::Random::Range(2, c - 2);
+            for (int spacing : {4, 0, -1})
+                for (int retry = 0; retry < kPumpkinRedraws && !PumpkinCanStandOn(index, spacing); ++retry)
+                    index = engine::Random::Range(2, c - 2);
+            PlacePickup(pumpin, index, engine::Random::Range(0.0f, 360.0f));
+        }
     }
+}
+
+bool Base::PumpkinCanStandOn(int index, int pumpkinSpacing) const {
+    // A Boost run breaks the platform it is taken over and the four below it, and a Flash drops its
+    // own platform: a pumpkin there flies off with the pieces before the ball gets to it. A
+    // pumpkin's prize may be a Boost or a Flash too, so pumpkins also keep apart when they can.
+    for (int i = 1; i < int(platforms.size()); ++i) {
+        if (!platforms[size_t(i)]) continue;
+        for (const auto& child : platforms[size_t(i)]->children()) {
+            if (child->CompareTag("boost") && index >= i && index <= i + 4) return false;
+            if (child->CompareTag("flash") && index == i) return false;
+            if (child->CompareTag("pumpin") && std::abs(index - i) <= pumpkinSpacing) return false;
+        }
+    }
+    return true;
 }
 
 // ---- skins -------------------------------------------------------------------------------------

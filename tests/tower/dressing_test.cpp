@@ -325,16 +325,24 @@ TEST_F(Dressing, EveryShippedLevelsPickupsStandOnTheCircleTheBallSweeps) {
     for (int level = 0; level < 300; ++level) {
         engine::World::Get().Reset();
         Base* base = StartLevel(level);
+        std::vector<int> boosts, flashes, pumpkins;
         for (size_t i = 1; i < base->platforms.size(); ++i)
             for (const auto& holder : base->platforms[i]->children()) {
                 if (!holder->CompareTag("boost") && !holder->CompareTag("flash") && !holder->CompareTag("pumpin")) continue;
                 ++placed;
+                (holder->CompareTag("boost") ? boosts : holder->CompareTag("flash") ? flashes : pumpkins).push_back(int(i));
                 const glm::vec3 p = holder->transform().position();
                 const float platformY = base->platforms[i]->transform().position().y;
                 EXPECT_NEAR(glm::length(glm::vec2(p.x, p.z)), reach, 0.05f)
                     << holder->tag << " of level " << level + 1 << " on platform " << i;
                 EXPECT_NEAR(p.y, platformY + 5.0f, 1e-3f) << holder->tag << " of level " << level + 1;
             }
+        // No pumpkin on a platform that a Boost run (its own platform and four below) or a Flash
+        // breaks before the ball reaches it.
+        for (int p : pumpkins) {
+            for (int b : boosts) EXPECT_FALSE(p >= b && p <= b + 4) << "level " << level + 1 << ": pumpkin " << p << ", boost " << b;
+            for (int f : flashes) EXPECT_NE(p, f) << "level " << level + 1;
+        }
     }
     EXPECT_GT(placed, 1000) << "boosts from level 5, flashes from 49, pumpkins on every fifth";
 }
