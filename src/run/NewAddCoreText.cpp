@@ -1,10 +1,12 @@
 #include "run/NewAddCoreText.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/anim/animation.h"
 #include "platform/core/world.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace game {
@@ -34,6 +36,32 @@ engine::GameObject* Spawn(engine::Component& spawner, const engine::Ref<engine::
     return copy;
 }
 
+// Seconds a copy has been up, and the length of its clip, from the clip it watches.
+std::pair<float, float> AgeOf(engine::GameObject& copy) {
+    auto* hide = copy.GetComponent<HideOnAnimationEnd>();
+    engine::Animation* player = hide ? hide->anim.get() : nullptr;
+    const engine::AnimationState* state = player ? player->GetState(hide->strName) : nullptr;
+    if (!state) return {0.0f, 1.0f};
+    return {state->time, std::max(state->length(), 0.01f)};
+}
+
+// Newest at the bottom: a copy rises by itself (easing out over its clip) and is held above the copy
+// after it by half of both heights, each at its current scale, so two copies never overlap.
+void Stack(const ObjectList& list, float rise) {
+    float floor = -1e9f;  // the lowest place the next older copy may take
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        engine::GameObject* copy = it->get();
+        auto* rect = copy ? copy->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect) continue;
+        const auto [age, length] = AgeOf(*copy);
+        const float k = std::clamp(age / length, 0.0f, 1.0f);
+        const float half = 0.5f * rect->rect().height * rect->localScale.y;
+        const float y = std::max(rise * k * (2.0f - k), floor + half);
+        rect->anchoredPosition.y = y;
+        floor = y + half + 2.0f;
+    }
+}
+
 void Forget(ObjectList& list, const engine::GameObject* object) {
     std::erase_if(list, [object](const engine::Ref<engine::GameObject>& r) { return !r || r.get() == object; });
 }
@@ -45,6 +73,10 @@ void NewAddCoreText::AddText(int nScore) {
     if (!copy) return;
     if (auto* t = copy->GetComponentInChildren<engine::Text>(true)) t->text = "+" + std::to_string(nScore);
 }
+
+void NewAddCoreText::LateUpdate() { Stack(_ListAddScore, rise); }
+
+void NewAddNanGuaReward::LateUpdate() { Stack(_List, rise); }
 
 int NewAddNanGuaReward::SlotOf(const std::string& name) {
     if (name == "boost") return 0;

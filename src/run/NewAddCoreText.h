@@ -1,6 +1,7 @@
 // Floating reward indicators: a rising "+points" text for every scored pass or break and an icon for
 // every pumpkin reward, each a copy of a template that plays its clip and removes itself when the
-// clip ends. At most three of each kind are alive: a fourth evicts the oldest.
+// clip ends. At most three of each kind are alive: a fourth evicts the oldest. The spawner stacks its
+// live copies so that none covers another: each rises with its age and is pushed above the newer one.
 #pragma once
 
 #include <memory>
@@ -24,8 +25,10 @@ class NewAddCoreText : public engine::Component {
     static constexpr size_t kMaxAlive = 3;
     engine::Ref<engine::GameObject> _template;  // a text with a clip and a HideOnAnimationEnd
     std::vector<engine::Ref<engine::GameObject>> _ListAddScore;  // live copies, oldest first
+    float rise = 190.0f;  // how far a copy rises by itself over its clip, canvas units
 
     void AddText(int nScore);
+    void LateUpdate() override;
 };
 
 // The pumpkin rewards' spawner.
@@ -35,8 +38,10 @@ class NewAddNanGuaReward : public engine::Component {
     std::vector<engine::Ref<engine::GameObject>> _List;
     // Icons by slot: boost, flash, spirit, revivemoney, frank, lihua (fireworks), vampire.
     std::vector<std::shared_ptr<engine::Sprite>> m_SpriteList;
+    float rise = 0.0f;
 
     void Add(const std::string& spriteName);
+    void LateUpdate() override;
     // The slot a reward name selects; unknown names show the fireworks (5).
     static int SlotOf(const std::string& spriteName);
 };

@@ -111,6 +111,7 @@ class mc : public SingletonManager<mc> {
     // ---- scene references ----------------------------------------------------------------------
     engine::Ref<engine::Rigidbody> rb;  // the ball's body (on this object unless set)
     ParticlesRef psSplash, extraSplash, psGlow;
+    ParticlesRef psShatter;  // the pieces the ball breaks into when it dies
     ObjectRef psPickup;  // template of the pass burst
     ObjectRef psFlash;
     ObjectRef wEffS, wEffM, wPlatforms;
@@ -190,6 +191,11 @@ class mc : public SingletonManager<mc> {
 
     // ---- run start, death, revive, restart -----------------------------------------------------
     void Fail();
+    // The moment between the fatal touch and the death screen.
+    engine::Routine DeathMoment();
+    engine::RoutineId deathMoment{};
+    static constexpr float kSquashSeconds = 0.12f;
+    static constexpr float kDeathMomentSeconds = 0.4f;
     void Revive();
     void Restart();
     engine::Routine AddMoneyRestartRoutine();

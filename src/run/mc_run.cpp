@@ -8,7 +8,9 @@
 #include "infra/LanguageLocalizationManager.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/render/material.h"
 #include "platform/physics/physics.h"
 #include "platform/render/particle_system.h"
 #include "platform/services/network.h"
@@ -85,10 +87,8 @@ void mc::Fail() {
     SetKinematic(true);
 
     Show(restartBTN, false);
-    Show(restartMenu, true);
     restartBTNTime = 1.0f;
     PlaySound(death);
-    transform().SetLocalScale(glm::vec3(2.3f, 1.7f, 2.3f));
 
     if (Settings::HasKey("sessionsCount")) sessionsCount = Settings::GetInt("sessionsCount", 0);
     Show(bestUI, false);
@@ -120,9 +120,35 @@ void mc::Fail() {
     Show(reviveBTN, normal);
     if (animator) animator->Play("die");
     if (ui && (stat == DEAD || stat == PLAYING)) Show(ui->gameScence, true);
-    Show(restartMenu, true);
+    StopCoroutine(deathMoment);
+    deathMoment = StartCoroutine(DeathMoment());
 
     _durTime += double(engine::Clock::Now() - startTime);
+}
+
+// The death is felt before it is explained: the ball squashes on the hazard, shatters into pieces
+// of its own colour while the picture shakes, and only then does the death screen come up.
+engine::Routine mc::DeathMoment() {
+    const glm::vec3 from = transform().localScale();
+    const glm::vec3 flat = from * glm::vec3(1.45f, 0.5f, 1.45f);
+    if (MainCamera* camera = MainCamera::Instance()) camera->shake(4.0f, kDeathMomentSeconds - 0.05f);
+    for (float t = 0.0f; t < kSquashSeconds; t += engine::Time::deltaTime()) {
+        const float k = t / kSquashSeconds;
+        transform().SetLocalScale(glm::mix(from, flat, k * (2.0f - k)));
+        co_await engine::NextFrame();
+    }
+    transform().SetLocalScale(flat);
+    if (engine::GameObject* model = gameObject()->FindChild("SkinsList")) model->SetActive(false);
+    if (engine::ParticleSystem* pieces = psShatter.get()) {
+        if (mcMat) {
+            const glm::vec4 c = mcMat->color();
+            pieces->startColorMin = glm::vec4(glm::vec3(c) * 0.7f, 1.0f);
+            pieces->startColorMax = glm::vec4(glm::min(glm::vec3(c) * 1.2f, glm::vec3(1.0f)), 1.0f);
+        }
+        pieces->Play();
+    }
+    co_await engine::WaitForSeconds(kDeathMomentSeconds - kSquashSeconds);
+    Show(restartMenu, true);
 }
 
 // ---- revive ---------------------------------------------------------------------------------------
@@ -135,6 +161,8 @@ void mc::Revive() {
     if (ui) Show(ui->InfoBox, true);
     ShowSlot(kReviveEffect, true);
     transform().SetLocalScale(glm::vec3(1.816f));
+    StopCoroutine(deathMoment);
+    if (engine::GameObject* model = gameObject()->FindChild("SkinsList")) model->SetActive(true);
     isActive = true;
     SetKinematic(false);
     // The ball falls again from where it is lifted to, not with the hop the death contact asked for.

@@ -638,6 +638,17 @@ void BuildBall() {
     extra.from = glm::vec4(1.0f, 0.95f, 0.7f, 1.0f);
     ball->extraSplash = ChildBurst("extraSplash", object, extra)->GetComponent<ParticleSystem>();
 
+    // The ball's pieces when it dies; the ball gives them its colour at that moment.
+    BurstSpec shatter;
+    shatter.count = 26;
+    shatter.speed = {6.0f, 14.0f};
+    shatter.size = {0.25f, 0.55f};
+    shatter.lifetime = {0.5f, 0.8f};
+    shatter.gravity = 4.0f;
+    shatter.radius = 0.4f;
+    shatter.playOnAwake = false;
+    ball->psShatter = ChildBurst("psShatter", object, shatter)->GetComponent<ParticleSystem>();
+
     BurstSpec glow;
     glow.from = glm::vec4(1.0f, 0.8f, 0.3f, 0.6f);
     glow.to = glm::vec4(1.0f, 0.5f, 0.2f, 0.3f);

@@ -296,7 +296,9 @@ void BuildPlayOverlays(UI& ui, GameObject* play) {
     auto* spawner = scores->AddComponent<NewAddCoreText>();
     engine::Text* tmpl = Shadowed(Number("AddScoreTemplate", scores, Place::Fill(), "+0", 88, kWhite));
     auto rise = Clip("AddScore", engine::WrapMode::Once);
-    rise->SetCurve("", "anchoredPosition.y", engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 0.8f, 190.0f));
+    // The spawner moves the copies; the clip pops each one in and fades it out.
+    for (const char* axis : {"localScale.x", "localScale.y"})
+        rise->SetCurve("", axis, engine::AnimationCurve({{0.0f, 0.4f}, {0.1f, 1.15f}, {0.2f, 1.0f}, {0.8f, 1.0f}}));
     rise->SetCurve("", "color.a", engine::AnimationCurve({{0.0f, 1.0f}, {0.45f, 1.0f}, {0.8f, 0.0f}}));
     engine::Animation* riseAnim = PlayerWith(tmpl->gameObject(), rise, true);
     auto* hide = tmpl->gameObject()->AddComponent<HideOnAnimationEnd>();
@@ -306,7 +308,7 @@ void BuildPlayOverlays(UI& ui, GameObject* play) {
     spawner->_template = tmpl->gameObject();
 
     // Pumpkin prizes pop up in the middle.
-    GameObject* rewards = ui::Object("AddReward", play, AtCentre(0.0f, 420.0f, {220.0f, 220.0f}));
+    GameObject* rewards = ui::Object("AddReward", play, AtCentre(0.0f, 260.0f, {170.0f, 170.0f}));
     auto* nangua = rewards->AddComponent<NewAddNanGuaReward>();
     for (const char* name : {"boost", "flash", "stamina", "revive_money", "frank", "fireworks", "vampire"})
         nangua->m_SpriteList.push_back(Icon(name));

@@ -1,6 +1,7 @@
 // A death and what follows it: the best score or the hell stage's record, the revive that lifts the
 // ball and the camera and shields it, and the restart that charges stamina (never below zero), asks
 // for an advertisement only after a real attempt on a later level, and resets the score.
+#include "platform/render/particle_system.h"
 #include "run_fixture.h"
 
 namespace run_test {
@@ -22,10 +23,8 @@ TEST_F(Death, ANewBestScoreIsSavedAndShownBesideTheOldOne) {
     EXPECT_EQ(TextOf(ball()->newRecord), "NEW RECORD!\n350");
     EXPECT_EQ(TextOf(ball()->nowScore), "350");
     EXPECT_EQ(TextOf(ball()->bestScore), "300");
-    EXPECT_TRUE(ball()->restartMenu->activeSelf());
     EXPECT_FALSE(ball()->restartBTN->activeSelf()) << "the restart button waits its second";
     EXPECT_TRUE(ball()->reviveBTN->activeSelf());
-    EXPECT_EQ(ball()->transform().localScale(), glm::vec3(2.3f, 1.7f, 2.3f));
     EXPECT_EQ(Settings::GetInt("FailCount", 0), 1);
     EXPECT_EQ(ball()->scoreInRow, 0);
 
@@ -74,6 +73,49 @@ TEST_F(Death, DeathsOnOneLevelAddUpUntilTheReliefStartsAndAWinClearsThem) {
     Frames(3);
     EXPECT_EQ(game::Base::currentLevel, 6);
     EXPECT_EQ(tower()->GradeCount[4], 2);
+
+// Between the touch and the death screen: the ball squashes, then shatters into pieces while the
+// picture shakes, and the screen comes up 0.4 s after the touch. A revive brings the ball back whole.
+TEST_F(Death, TheBallSquashesAndShattersBeforeTheDeathScreen) {
+    StartRun(3);
+    HoldBall();
+    const glm::vec3 whole = ball()->transform().localScale();
+    GameObject* model = ball()->gameObject()->FindChild("SkinsList");
+    ball()->Fail();
+    Frame();
+    EXPECT_FALSE(ball()->restartMenu->activeSelf()) << "not on the frame of the touch";
+    EXPECT_LT(ball()->transform().localScale().y, whole.y);
+    EXPECT_GT(ball()->transform().localScale().x, whole.x);
+    EXPECT_TRUE(game::MainCamera::Instance()->isshakeCamera);
+    EXPECT_TRUE(model->activeSelf());
+
+    Seconds(mc::kSquashSeconds + 0.05f);
+    EXPECT_FALSE(model->activeSelf()) << "shattered";
+    EXPECT_GT(ball()->psShatter->particleCount(), 0);
+    EXPECT_FALSE(ball()->restartMenu->activeSelf());
+
+    Seconds(mc::kDeathMomentSeconds - mc::kSquashSeconds - 0.05f);
+    EXPECT_TRUE(ball()->restartMenu->activeSelf());
+    EXPECT_FALSE(game::MainCamera::Instance()->isshakeCamera) << "the shake ends with the moment";
+
+    ball()->Revive();
+    EXPECT_TRUE(model->activeSelf());
+    EXPECT_EQ(ball()->transform().localScale(), whole);
+    Seconds(0.5f);
+    EXPECT_FALSE(ball()->restartMenu->activeSelf()) << "a moment cut short by a revive shows no screen";
+}
+
+// A revive taken before the moment is over (a video that was already open) cancels its screen.
+TEST_F(Death, AReviveDuringTheMomentShowsNoDeathScreen) {
+    StartRun(3);
+    HoldBall();
+    ball()->Fail();
+    Frames(3);
+    ball()->Revive();
+    Seconds(0.6f);
+    EXPECT_FALSE(ball()->restartMenu->activeSelf());
+    EXPECT_TRUE(ball()->gameObject()->FindChild("SkinsList")->activeSelf());
+    EXPECT_EQ(ball()->transform().localScale(), glm::vec3(1.816f));
 }
 
 TEST_F(Death, AHellStageRecordsHowFarTheBallGot) {

@@ -27,7 +27,7 @@ protected:
     void Die() {
         game::mc::score = 42;
         ball->Fail();
-        Frame();
+        Frames(int(game::mc::kDeathMomentSeconds * 60.0f) + 1);
     }
     engine::Button* Control(const char* name) { return Widget(name)->GetComponent<engine::Button>(); }
     game::mc* ball = nullptr;

@@ -39,6 +39,40 @@ TEST_F(Indicators, AFourthScoreTextEvictsTheFirst) {
     EXPECT_EQ(Widget("AddScore")->childCount(), 1u) << "only the template is left";
 }
 
+// A chain's texts come a few frames apart, faster than one rises out of the next one's place; prizes
+// can come in the same frame. No two live copies may cover each other in any frame, and the newest
+// always starts at the bottom.
+TEST_F(Indicators, LiveCopiesNeverCoverOneAnother) {
+    auto* texts = Widget("AddScore")->GetComponent<game::NewAddCoreText>();
+    auto* prizes = Widget("AddReward")->GetComponent<game::NewAddNanGuaReward>();
+    auto overlapping = [](const std::vector<engine::Ref<GameObject>>& list) {
+        for (size_t i = 0; i < list.size(); ++i)
+            for (size_t j = i + 1; j < list.size(); ++j) {
+                if (!list[i] || !list[j]) continue;
+                const engine::Rect a = list[i]->GetComponent<engine::RectTransform>()->canvasRect();
+                const engine::Rect b = list[j]->GetComponent<engine::RectTransform>()->canvasRect();
+                if (a.y < b.y + b.height && b.y < a.y + a.height) return true;
+            }
+        return false;
+    };
+    const int spawnAt[] = {0, 0, 4, 9, 14, 30, 31, 32};
+    size_t next = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        for (; next < std::size(spawnAt) && spawnAt[next] == frame; ++next) {
+            texts->AddText(int(next) * 16);
+            prizes->Add("boost");
+        }
+        Frame();
+        EXPECT_FALSE(overlapping(texts->_ListAddScore)) << "score texts, frame " << frame;
+        EXPECT_FALSE(overlapping(prizes->_List)) << "prize icons, frame " << frame;
+        if (!texts->_ListAddScore.empty() && spawnAt[next - 1] == frame) {
+            const float newest = texts->_ListAddScore.back()->GetComponent<engine::RectTransform>()->anchoredPosition.y;
+            for (const auto& copy : texts->_ListAddScore)
+                EXPECT_GE(copy->GetComponent<engine::RectTransform>()->anchoredPosition.y, newest) << "frame " << frame;
+        }
+    }
+}
+
 TEST_F(Indicators, PumpkinRewardsPickTheirIconAndUnknownNamesShowFireworks) {
     auto* spawner = Widget("AddReward")->GetComponent<game::NewAddNanGuaReward>();
     struct Case {
