@@ -18,7 +18,8 @@ namespace {
 const char* kGameUsage =
     "  --bot [die]           let the bot play (die: it steers into hazards)\n"
     "  --level N             start at level N (1 = the first), written into the profile\n"
-    "  --shot-when SCREEN    with --screenshot: take it when the game shows menu, play, dead or won\n";
+    "  --shot-when SCREEN    with --screenshot: take it when the game shows menu, play, dying, dead,\n"
+    "                        chain (four platforms in one fall) or won\n";
 
 struct GameOptions {
     bool bot = false;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the real game under Xvfb with Mesa, played by the bot: the menu, play at levels 1,
-# 16 and 18 (a challenge level), the death screen and the level-complete screen. The pictures stay in
-# the build folder (screenshots/) for a person to look at; the checks below look for the widgets each
-# screen must show where the layout puts them.
+# 16 and 18 (a challenge level), a chain of four platforms with its points, the ball shattering, the
+# death screen and the level-complete screen with its stars. The pictures stay in the build folder
+# (screenshots/) for a person to look at; the checks below look for the widgets each screen must show
+# where the layout puts them.
 set -euo pipefail
 game=$1 source=$2 build=$3
 out="$build/screenshots"
@@ -22,6 +23,8 @@ shot menu --shot-when menu &
 shot play-level1 --bot --shot-when play &
 shot play-level16 --bot --level 16 --shot-when play &
 shot play-level18 --bot --level 18 --shot-when play &
+shot chain --bot --shot-when chain &
+shot death-moment --bot die --level 3 --shot-when dying &
 shot death --bot die --level 3 --shot-when dead &
 shot level-complete --bot --level 2 --shot-when won &
 fail=0
@@ -40,5 +43,7 @@ revive=$(probe death 500 900 580 940)
 check "death screen shows the orange revive button" 'read -r r g b _ <<<"$revive"; ((r > 200 && b < 190))' "$revive"
 next=$(probe level-complete 480 1490 600 1540)
 check "level-complete screen shows the green continue button" 'read -r r g b _ <<<"$next"; ((g > r + 40))' "$next"
+star=$(probe level-complete 530 500 550 520)
+check "level-complete screen shows its middle star in gold" 'read -r r g b _ <<<"$star"; ((r > 200 && g > 150 && b < 120))' "$star"
 echo "screenshots in $out"
 exit $fail

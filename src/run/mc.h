@@ -37,6 +37,7 @@ struct PhysicMaterial;
 
 namespace game {
 
+class FinishStars;
 class NewAddCoreText;
 class NewAddNanGuaReward;
 class colorManager;
@@ -112,6 +113,7 @@ class mc : public SingletonManager<mc> {
     engine::Ref<engine::Rigidbody> rb;  // the ball's body (on this object unless set)
     ParticlesRef psSplash, extraSplash, psGlow;
     ParticlesRef psShatter;  // the pieces the ball breaks into when it dies
+    std::vector<ParticlesRef> confetti;  // bursts over the finish when a level is won
     ObjectRef psPickup;  // template of the pass burst
     ObjectRef psFlash;
     ObjectRef wEffS, wEffM, wPlatforms;
@@ -132,6 +134,7 @@ class mc : public SingletonManager<mc> {
 
     // Level-complete screen.
     ObjectRef finishMenu;
+    engine::Ref<FinishStars> finishStars;
     TextRef finishLevelText;
     ObjectRef finishSpirit;
     TextRef finishSpiritText, finishTimeText, finishSkinText;
@@ -180,6 +183,9 @@ class mc : public SingletonManager<mc> {
 
     // ---- scoring and progression ---------------------------------------------------------------
     void Win();
+    // The ball's hop on the finish under the confetti, before the level-complete screen.
+    engine::Routine WinHop();
+    static constexpr float kWinMomentSeconds = 0.7f;
     engine::Routine NextLevel();
     void Next();
     void NextStage();

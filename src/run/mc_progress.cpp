@@ -8,12 +8,15 @@
 #include "infra/LanguageLocalizationManager.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/render/particle_system.h"
 #include "platform/storage/settings.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "profile/Profile.h"
 #include "run/mc.h"
+#include "screens/FinishStars.h"
 #include "screens/UI.h"
 #include "tower/Base.h"
 
@@ -63,6 +66,7 @@ void mc::Win() {
     OnPlaySkinEffect(kFinishEffect, false);
     isActive = false;
     SetKinematic(true);
+    StartCoroutine(WinHop());
 
     if (Base::GameMode != 0) {
         StartCoroutine(NextLevel());
@@ -97,13 +101,30 @@ void mc::Win() {
 
 void mc::Next() { StartCoroutine(NextLevel()); }
 
+engine::Routine mc::WinHop() {
+    for (const ParticlesRef& burst : confetti)
+        if (burst) burst->Play();
+    const glm::vec3 from = transform().position();
+    constexpr float kHop = 0.45f, kHeight = 3.2f;
+    for (float t = 0.0f; t < kHop; t += engine::Time::deltaTime()) {
+        const float k = t / kHop;
+        transform().SetPosition(from + glm::vec3(0.0f, 4.0f * kHeight * k * (1.0f - k), 0.0f));
+        co_await engine::NextFrame();
+    }
+    transform().SetPosition(from);
+    if (animator) animator->Play("stand");
+}
+
 engine::Routine mc::NextLevel() {
     if (!NextProcess) co_return;
     NextProcess = false;
-    LevelCounters::Clear();
-    co_await engine::WaitForSeconds(0.2f);
-
     const bool normal = Base::GameMode == 0;
+    // The deaths on the level since it was last won, restarts included, give its stars; a hell
+    // stage is won in one go.
+    const int deaths = normal ? Settings::GetInt("FailCount", 0) : 0;
+    LevelCounters::Clear();
+    co_await engine::WaitForSeconds(kWinMomentSeconds);
+
     // Every won normal level moves on, the level type with its own ball rules included: the table
     // puts one every 25 levels, and a player who won it must not be held there for good.
     if (normal) {
@@ -176,6 +197,9 @@ engine::Routine mc::NextLevel() {
     }
     Show(finishSpirit, normal);
     ShowOf(finishSpiritText, normal);
+    if (FinishStars* stars = finishStars.get())
+        stars->Show(FinishStars::StarsFor(deaths), deaths == 0 ? LanguageLocalizationManager::Text("FLAWLESS")
+                                                               : LanguageLocalizationManager::Text("LEVEL_DEATHS", std::to_string(deaths)));
     co_await engine::WaitForSeconds(1.5f);
 }
 

@@ -27,6 +27,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "run/NewAddCoreText.h"
+#include "screens/FinishStars.h"
 #include "run/mc.h"
 #include "run/mcSkins.h"
 #include "screens/UI.h"
@@ -640,14 +641,39 @@ void BuildBall() {
 
     // The ball's pieces when it dies; the ball gives them its colour at that moment.
     BurstSpec shatter;
-    shatter.count = 26;
+    shatter.count = 34;
     shatter.speed = {6.0f, 14.0f};
-    shatter.size = {0.25f, 0.55f};
+    shatter.size = {0.4f, 0.8f};
     shatter.lifetime = {0.5f, 0.8f};
     shatter.gravity = 4.0f;
     shatter.radius = 0.4f;
     shatter.playOnAwake = false;
     ball->psShatter = ChildBurst("psShatter", object, shatter)->GetComponent<ParticleSystem>();
+
+    // Confetti over the finish: three colours, thrown up and drifting down.
+    GameObject* confetti = GameObject::Create("confetti", object);
+    confetti->transform().SetLocalPosition({0.0f, 2.0f, 0.0f});
+    for (const auto& [from, to] : {std::pair{glm::vec4(1.0f, 0.82f, 0.2f, 1.0f), glm::vec4(1.0f, 0.55f, 0.1f, 1.0f)},
+                                   std::pair{glm::vec4(1.0f, 0.3f, 0.55f, 1.0f), glm::vec4(0.85f, 0.2f, 0.9f, 1.0f)},
+                                   std::pair{glm::vec4(0.3f, 0.85f, 1.0f, 1.0f), glm::vec4(0.35f, 1.0f, 0.5f, 1.0f)}}) {
+        BurstSpec piece;
+        piece.count = 22;
+        piece.speed = {9.0f, 17.0f};
+        piece.size = {0.3f, 0.55f};
+        piece.lifetime = {1.0f, 1.6f};
+        piece.from = from;
+        piece.to = to;
+        piece.gravity = 1.4f;
+        piece.shape = ParticleSystem::Shape::Cone;
+        piece.radius = 1.2f;
+        piece.playOnAwake = false;
+        GameObject* burst = ChildBurst("confetti" + std::to_string(ball->confetti.size()), confetti, piece);
+        auto* ps = burst->GetComponent<ParticleSystem>();
+        ps->angle = 40.0f;
+        ps->startRotation = {0.0f, 360.0f};
+        ps->sizeOverLifetime = engine::Curve::Linear(1.0f, 0.7f);
+        ball->confetti.push_back(ps);
+    }
 
     BurstSpec glow;
     glow.from = glm::vec4(1.0f, 0.8f, 0.3f, 0.6f);
@@ -753,6 +779,7 @@ void WireBall() {
 
     // Level-complete screen.
     ball->finishMenu = FindAnywhere("finishMenu");
+    ball->finishStars = FindComponent<FinishStars>("finishStars");
     ball->finishLevelText = FindComponent<engine::Text>("finishLevelText");
     ball->finishSpirit = FindAnywhere("finishSpirit");
     ball->finishSpiritText = FindComponent<engine::Text>("finishSpiritText");

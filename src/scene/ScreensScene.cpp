@@ -22,6 +22,7 @@
 #include "run/PicMoveByCruve.h"
 #include "run/mc.h"
 #include "run/startGameWithAnimation.h"
+#include "screens/FinishStars.h"
 #include "scene/Icons.h"
 #include "scene/UiBuild.h"
 #include "screens/LocalizedText.h"
@@ -414,14 +415,21 @@ void BuildLevelComplete(GameObject* play) {
     ui::Picture("glow", menu, AtCentre(0.0f, 560.0f, {900.0f, 500.0f}), Icon("glow"), Color(1.0f, 0.85f, 0.4f, 0.55f));
     Number("finishLevelText", menu, AtCentre(0.0f, 560.0f, {980.0f, 140.0f}), "", 96, kWhite)->horizontalOverflow =
         engine::HorizontalWrapMode::Wrap;
+    // The stars pop in one by one once the screen is up; the line under them says what they are for.
+    GameObject* starRow = ui::Object("finishStars", menu, AtCentre(0.0f, 430.0f, {560.0f, 180.0f}));
+    auto* stars = starRow->AddComponent<FinishStars>();
+    stars->full = Icon("star");
+    stars->empty = Icon("star_empty");
     for (int i = -1; i <= 1; ++i)
-        ui::Picture("star" + std::to_string(i + 2), menu, AtCentre(170.0f * float(i), 420.0f + (i == 0 ? 30.0f : 0.0f), {150.0f, 150.0f}),
-                    Icon("star"));
-    Number("finishTimeText", menu, AtCentre(0.0f, 260.0f, {800.0f, 70.0f}), "", 52, Color(1, 1, 1, 0.85f));
+        stars->stars.push_back(ui::Picture("star" + std::to_string(i + 2), starRow,
+                                           AtCentre(170.0f * float(i), i == 0 ? 15.0f : -15.0f, {150.0f, 150.0f}), Icon("star")));
+    stars->caption = Number("finishStarsText", menu, AtCentre(0.0f, 305.0f, {800.0f, 60.0f}), "", 44, kGold);
+    stars->chime = starRow->AddComponent<engine::AudioSource>(engine::AudioClip::Load("gold"));
+    Number("finishTimeText", menu, AtCentre(0.0f, 235.0f, {800.0f, 64.0f}), "", 48, Color(1, 1, 1, 0.85f));
 
-    GameObject* spirit = ui::Object("finishSpirit", menu, AtCentre(-70.0f, 130.0f, {120.0f, 120.0f}));
+    GameObject* spirit = ui::Object("finishSpirit", menu, AtCentre(-70.0f, 115.0f, {120.0f, 120.0f}));
     ui::Picture("Icon", spirit, Place::Fill(), Icon("stamina"));
-    Number("finishSpiritText", menu, AtCentre(60.0f, 130.0f, {200.0f, 100.0f}), "+0", 72, kGold, TextAnchor::MiddleLeft);
+    Number("finishSpiritText", menu, AtCentre(60.0f, 115.0f, {200.0f, 100.0f}), "+0", 72, kGold, TextAnchor::MiddleLeft);
 
     engine::Image* skin = ui::Picture("finishSkinIcon", menu, AtCentre(0.0f, -90.0f, {220.0f, 220.0f}), Icon("skin_1"));
     skin->preserveAspect = true;

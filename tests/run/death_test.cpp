@@ -67,12 +67,13 @@ TEST_F(Death, DeathsOnOneLevelAddUpUntilTheReliefStartsAndAWinClearsThem) {
 
     // Winning the level clears the deaths: the next level is built whole.
     ball()->Win();
-    Seconds(0.3f);
+    Seconds(mc::kWinMomentSeconds + 0.1f);
     EXPECT_EQ(Settings::GetInt("FailCount", -1), 0);
     ball()->NextStage();
     Frames(3);
     EXPECT_EQ(game::Base::currentLevel, 6);
     EXPECT_EQ(tower()->GradeCount[4], 2);
+}
 
 // Between the touch and the death screen: the ball squashes, then shatters into pieces while the
 // picture shakes, and the screen comes up 0.4 s after the touch. A revive brings the ball back whole.

@@ -1,7 +1,10 @@
 // A won level: the level moves on (the level type with its own ball rules included), the
 // level-complete screen shows the level, the play time and the nearest skin, a hell stage records
 // 100 %, the routine runs once per win, and the score lasts across the reload to the next level.
+#include "platform/render/particle_system.h"
+#include "platform/ui/rect_transform.h"
 #include "run_fixture.h"
+#include "screens/FinishStars.h"
 
 namespace run_test {
 namespace {
@@ -25,7 +28,7 @@ TEST_F(Progress, AWonLevelMovesOnEvenOnTheLevelTypeWithItsOwnRules) {
         ball()->Win();
         EXPECT_EQ(mc::stat, game::EVENT);
         EXPECT_TRUE(ball()->rb->isKinematic);
-        Seconds(0.3f);
+        Seconds(mc::kWinMomentSeconds + 0.1f);
         EXPECT_EQ(Settings::GetInt("currentLevel", -1), 5);
         EXPECT_EQ(game::Base::currentLevel, 5);
         EXPECT_EQ(TextOf(ball()->finishLevelText), "Level 5 passed");
@@ -37,6 +40,57 @@ TEST_F(Progress, AWonLevelMovesOnEvenOnTheLevelTypeWithItsOwnRules) {
     }
 }
 
+// The stars say how the level went: every death on it, revived or restarted, costs one (never the
+// last), and they pop in one by one after the ball's hop on the finish.
+TEST_F(Progress, StarsCountTheDeathsOnTheLevelAndPopInOneByOne) {
+    for (auto [deaths, stars] : {std::pair{0, 3}, std::pair{1, 2}, std::pair{2, 1}, std::pair{7, 1}})
+        EXPECT_EQ(game::FinishStars::StarsFor(deaths), stars) << deaths << " deaths";
+
+    StartRun(4);
+    ball()->Fail();  // revived
+    ball()->Revive();
+    ball()->Fail();  // restarted
+    ball()->Restart();
+    Seconds(0.4f);
+    tower()->StartGame();
+    Frame();
+    EXPECT_EQ(Settings::GetInt("FailCount", 0), 2) << "kept across the restart";
+
+    HoldBall();
+    const float y = ball()->transform().position().y;
+    ball()->Win();
+    Seconds(0.2f);
+    EXPECT_GT(ball()->transform().position().y, y + 1.0f) << "the hop";
+    EXPECT_GT(ball()->confetti.front()->particleCount(), 0);
+    EXPECT_FALSE(ball()->finishMenu->activeSelf()) << "the hop comes first";
+    Seconds(mc::kWinMomentSeconds - 0.2f + 0.05f);
+    EXPECT_FLOAT_EQ(ball()->transform().position().y, y);
+    ASSERT_TRUE(ball()->finishMenu->activeSelf());
+    game::FinishStars* row = ball()->finishStars.get();
+    EXPECT_EQ(row->earned(), 1);
+    EXPECT_EQ(Settings::GetInt("FailCount", -1), 0) << "the next level starts clean";
+    auto scale = [&](int i) { return row->stars[size_t(i)]->GetComponent<engine::RectTransform>()->localScale.x; };
+    EXPECT_EQ(scale(0), 0.0f);
+    Seconds(game::FinishStars::kFirstAt + game::FinishStars::kPop);
+    EXPECT_NEAR(scale(0), 1.0f, 0.02f);
+    EXPECT_EQ(scale(2), 0.0f) << "one at a time";
+    EXPECT_FALSE(row->caption->gameObject()->activeSelf());
+    Seconds(row->duration());
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(scale(i), 1.0f, 0.02f) << i;
+    EXPECT_EQ(row->stars[0]->sprite, row->full);
+    EXPECT_EQ(row->stars[1]->sprite, row->empty);
+    EXPECT_TRUE(row->caption->gameObject()->activeSelf());
+    EXPECT_EQ(TextOf(row->caption), "Deaths: 2");
+
+    // The next level, won without a death, earns all three.
+    ball()->NextStage();
+    Frames(3);
+    ball()->Win();
+    Seconds(mc::kWinMomentSeconds + 0.1f);
+    EXPECT_EQ(ball()->finishStars->earned(), 3);
+    EXPECT_EQ(TextOf(ball()->finishStars->caption), "Flawless!");
+}
+
 TEST_F(Progress, TheScreenShowsHowFarTheNearestSkinIs) {
     WriteData("skin.csv",
               "id,skinid,open,level,dig,days,material,cash,name,desc\n"
@@ -45,7 +99,7 @@ TEST_F(Progress, TheScreenShowsHowFarTheNearestSkinIs) {
               "far,2,1,8,0,0,0,0,SKIN_NAME_2,SKIN_DESC_2\n");
     StartRun(4);
     ball()->Win();
-    Seconds(0.3f);
+    Seconds(mc::kWinMomentSeconds + 0.1f);
     // The closed skin of level 6 is neither reached (4 + 1 < 6) nor shown (not open).
     EXPECT_EQ(game::Base::strSkin.substr(0, 3), "100");
     EXPECT_EQ(TextOf(ball()->finishSkinText), "New skin in 3 levels");
@@ -70,7 +124,7 @@ TEST_F(Progress, AWonHellStageRecordsAHundredAndGivesNoStamina) {
     game::Base::GameMode = 3;
     const int spirit = game::Base::currentSpirit;
     ball()->Win();
-    Seconds(0.3f);
+    Seconds(mc::kWinMomentSeconds + 0.1f);
     EXPECT_EQ(game::Base::getHellData(3), 100);
     EXPECT_EQ(TextOf(ball()->finishLevelText), "THIS STAGE PASSED");
     EXPECT_EQ(game::Base::currentSpirit, spirit);
@@ -86,7 +140,7 @@ TEST_F(Progress, PlayTimeAddsTheStretchesInWholeSeconds) {
     mc::startTime = engine::Clock::Now();
     engine::Clock::Advance(40);
     ball()->Win();
-    Seconds(0.3f);
+    Seconds(mc::kWinMomentSeconds + 0.1f);
     EXPECT_EQ(TextOf(ball()->finishTimeText), "Time: 52 s");
     EXPECT_EQ(mc::_durTime, 0.0);
 }
@@ -120,7 +174,7 @@ TEST_F(Progress, TheScoreLastsAcrossTheReloadToTheNextLevel) {
     StartRun(3);
     mc::score = 120;
     ball()->Win();
-    Seconds(0.3f);
+    Seconds(mc::kWinMomentSeconds + 0.1f);
     ball()->NextStage();
     Frames(3);
     // The reloaded scene goes straight into play on the next level with the same score.

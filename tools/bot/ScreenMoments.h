@@ -1,6 +1,6 @@
-// Moments of the game worth a screenshot ("menu", "play", "dead", "won"): when the game reaches one,
-// the run ends, so that `--screenshot FILE` catches that screen. Used with the bot for the
-// screenshots of the test suite and of the README.
+// Moments of the game worth a screenshot ("menu", "play", "dying", "dead", "chain", "won"): when the
+// game reaches one, the run ends, so that `--screenshot FILE` catches that screen. Used with the bot
+// for the screenshots of the test suite and of the README.
 #pragma once
 
 #include <string>
@@ -14,7 +14,7 @@ public:
     // Installs itself after every frame of the app.
     void Install();
     bool reached() const { return reached_; }
-    static const char* Names() { return "menu, play, dead, won"; }
+    static const char* Names() { return "menu, play, dying, dead, chain, won"; }
 
 private:
     bool Holds() const;
