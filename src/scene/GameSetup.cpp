@@ -1,5 +1,6 @@
 #include "scene/GameSetup.h"
 
+#include "art/SoundArt.h"
 #include "config/CSV.h"
 #include "infra/Debug.h"
 #include "infra/KeepObjToNextScene.h"
@@ -7,6 +8,7 @@
 #include "scene/GameScene.h"
 #include "scene/ThemesScene.h"
 #include "infra/LanguageLocalizationManager.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -25,6 +27,8 @@ void SetupServices(const engine::AppOptions& options, const std::string& executa
     engine::Random::InitState(options.seed.value_or(0x52494E47u));
     if (!options.lang.empty()) LanguageLocalizationManager::SetLanguageOverride(options.lang);
     engine::Time::SetTargetFrameRate(60);
+    // The sounds are synthesized as the scene asks for them: nothing to ship or download.
+    engine::AudioClip::SetMaker([](const std::string& name) { return SynthesizeSound(name); });
 
     // Settings of a deployment (the privacy page address) live in a table of their own, so a
     // build for another store changes a data file, not the code.

@@ -1,5 +1,5 @@
-// The game's sprites by name: the PNG icons under data/icons (drawn by tools/icongen), with the
-// nine-slice borders listed in data/icons/icons.csv. Loaded once, shared by every widget that shows them.
+// The game's sprites by name: the icons of art/IconArt with their nine-slice borders, each painted
+// the first time it is drawn. Made once, shared by every widget that shows them.
 #pragma once
 
 #include <memory>
@@ -9,9 +9,7 @@
 
 namespace game {
 
-// The icon "coin", "button_green", "skin_3", ...; null (and one log line) when there is no such file.
+// The icon "coin", "button_green", "skin_3", ...; null (and one log line) when there is no such icon.
 std::shared_ptr<engine::Sprite> Icon(const std::string& name);
-// Forgets the loaded icons (tests that change the data folder).
-void ClearIcons();
 
 }  // namespace game

@@ -1,5 +1,4 @@
-// Reading sound files: good files in both layouts, the ways a file can be broken, and the game's own
-// sounds as committed.
+// Reading sound files: good files in both layouts and the ways a file can be broken.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -141,24 +140,4 @@ TEST(AudioClipLoad, BrokenOrMissingSoundsAreLoggedOnceAndReadAsAbsent) {
     EXPECT_EQ(clip->samples(), 28u);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].first, LogLevel::Warning);
-}
-
-TEST(AudioClipLoad, EveryGameSoundLoadsShortAndShared) {
-    LogCapture log;
-    Resources::SetDataDir(RINGFALL_SOURCE_DATA);
-    for (const char* name : {"pass", "splash", "gbreak", "sbreak", "gold", "diamond", "crown", "openg", "death",
-                             "click", "fireworks"}) {
-        auto clip = AudioClip::Load(name);
-        ASSERT_NE(clip, nullptr) << name;
-        EXPECT_EQ(clip, AudioClip::Load(name)) << name;
-        EXPECT_EQ(clip->frequency(), 22050) << name;
-        EXPECT_GT(clip->length(), 0.03f) << name;
-        EXPECT_LT(clip->length(), 1.5f) << name;
-        // Quiet enough to leave headroom when a few sounds overlap.
-        int peak = 0;
-        for (int16_t s : clip->pcm().samples) peak = std::max(peak, std::abs(int(s)));
-        EXPECT_LE(peak / 32767.0, 0.801) << name;
-        EXPECT_GE(peak / 32767.0, 0.4) << name;
-    }
-    EXPECT_TRUE(log.lines.empty());
 }

@@ -36,6 +36,34 @@ TEST(Texture, SetPixelsClipsAndFlipsRows) {
     EXPECT_TRUE(t.dirtyRect().empty());
 }
 
+TEST(Texture, APaintedTextureIsPaintedOnceByTheFirstReadOrWrite) {
+    int paints = 0;
+    auto paint = [&](Texture& t) {
+        ++paints;
+        t.Fill({9, 9, 9, 255});
+    };
+    auto read = Texture::Painted(2, 2, paint, "read");
+    EXPECT_EQ(paints, 0);
+    EXPECT_EQ(read->width(), 2);
+    EXPECT_EQ(read->GetPixel(1, 1).r, 9);
+    EXPECT_EQ(read->pixels()[0], 9);
+    EXPECT_EQ(paints, 1);
+
+    // A write lands on top of the painting, not under it.
+    auto written = Texture::Painted(2, 2, paint, "written");
+    const uint8_t red[4] = {200, 0, 0, 255};
+    written->SetPixels(0, 0, 1, 1, red);
+    EXPECT_EQ(paints, 2);
+    EXPECT_EQ(written->GetPixel(0, 0).r, 200);
+    EXPECT_EQ(written->GetPixel(1, 0).r, 9);
+
+    // A fill covers every pixel: the painting is no longer needed.
+    auto filled = Texture::Painted(2, 2, paint, "filled");
+    filled->Fill({1, 2, 3, 4});
+    EXPECT_EQ(filled->GetPixel(1, 1), glm::u8vec4(1, 2, 3, 4));
+    EXPECT_EQ(paints, 2);
+}
+
 TEST(Texture, UnreadableImagesGiveNull) {
     const char junk[] = "not a png at all";
     EXPECT_EQ(Texture::FromMemory(junk, sizeof junk, "junk"), nullptr);

@@ -16,6 +16,11 @@ std::unordered_map<std::string, std::shared_ptr<AudioClip>>& Cache() {
     static auto* cache = new std::unordered_map<std::string, std::shared_ptr<AudioClip>>;
     return *cache;
 }
+
+AudioClip::Maker& TheMaker() {
+    static auto* maker = new AudioClip::Maker;
+    return *maker;
+}
 }  // namespace
 
 AudioClip::AudioClip(std::string name, PcmSound sound)
@@ -43,12 +48,21 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::string file = name.size() > 4 && name.ends_with(".wav") ? name : name + ".wav";
     std::shared_ptr<AudioClip> clip;
-    if (std::optional<std::string> bytes = Resources::LoadBytes("sounds/" + file))
+    std::optional<PcmSound> made;
+    if (TheMaker()) made = TheMaker()(name);
+    if (made)
+        clip = Create(name, std::move(*made));
+    else if (std::optional<std::string> bytes = Resources::LoadBytes("sounds/" + file))
         clip = FromWav(name, *bytes);
     else
         Log::Error("audio: no sound named " + name + " (sounds/" + file + " is missing)");
     cache[name] = clip;
     return clip;
+}
+
+void AudioClip::SetMaker(Maker maker) {
+    TheMaker() = std::move(maker);
+    Cache().clear();  // names that failed before may be made now
 }
 
 void AudioClip::ClearCache() { Cache().clear(); }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,9 +15,13 @@ namespace engine {
 
 class AudioClip {
 public:
-    // The clip "pass" is read from sounds/pass.wav under the data folder. Null, with one log line,
-    // when the file is missing or is not 16-bit PCM; later calls with that name stay quiet.
+    // The clip "pass" comes from the maker when one is set and knows the name, else from
+    // sounds/pass.wav under the data folder. Null, with one log line, when neither has it or the
+    // file is not 16-bit PCM; later calls with that name stay quiet.
     static std::shared_ptr<AudioClip> Load(const std::string& name);
+    // Sounds made by the program rather than read from files (the game synthesizes its own).
+    using Maker = std::function<std::optional<PcmSound>(const std::string& name)>;
+    static void SetMaker(Maker maker);
     // A clip from the bytes of a WAVE file (logged and null when they are not readable).
     static std::shared_ptr<AudioClip> FromWav(std::string name, std::string_view bytes);
     static std::shared_ptr<AudioClip> Create(std::string name, PcmSound sound);

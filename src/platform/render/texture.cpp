@@ -48,6 +48,23 @@ std::shared_ptr<Texture> Texture::FromMemory(const void* data, size_t size, cons
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::Painted(int width, int height, std::function<void(Texture&)> paint,
+                                          const std::string& name) {
+    auto texture = std::make_shared<Texture>(width, height);
+    texture->name = name;
+    texture->painter_ = std::move(paint);
+    return texture;
+}
+
+void Texture::PaintNow() const {
+    if (!painter_) return;
+    // Taken out first: the painter writes through SetPixels, which comes back here.
+    std::function<void(Texture&)> paint = std::move(painter_);
+    painter_ = nullptr;
+    // Every texture is made non-const (make_shared); const here only means "as seen by readers".
+    paint(const_cast<Texture&>(*this));
+}
+
 const std::shared_ptr<Texture>& Texture::White() {
     static const std::shared_ptr<Texture> white = [] {
         auto t = std::make_shared<Texture>(1, 1, glm::u8vec4(255));
@@ -59,6 +76,7 @@ const std::shared_ptr<Texture>& Texture::White() {
 }
 
 glm::u8vec4 Texture::GetPixel(int x, int y) const {
+    PaintNow();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::u8vec4(0);
     const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
@@ -82,6 +100,7 @@ void ForClippedRows(int width, int height, int x, int y, int w, int h, bool topD
 
 void Texture::SetPixels(int x, int y, int w, int h, const uint8_t* rgba, bool rowsTopDown) {
     if (!rgba || w <= 0 || h <= 0) return;
+    PaintNow();
     ForClippedRows(width_, height_, x, y, w, h, rowsTopDown, [&](int srcRow, int dx, int dy, int sx, int count) {
         std::memcpy(&pixels_[(size_t(dy) * size_t(width_) + size_t(dx)) * 4],
                     rgba + (size_t(srcRow) * size_t(w) + size_t(sx)) * 4, size_t(count) * 4);
@@ -91,6 +110,7 @@ void Texture::SetPixels(int x, int y, int w, int h, const uint8_t* rgba, bool ro
 
 void Texture::SetPixelsFromAlpha(int x, int y, int w, int h, const uint8_t* alpha, bool rowsTopDown) {
     if (!alpha || w <= 0 || h <= 0) return;
+    PaintNow();
     ForClippedRows(width_, height_, x, y, w, h, rowsTopDown, [&](int srcRow, int dx, int dy, int sx, int count) {
         uint8_t* d = &pixels_[(size_t(dy) * size_t(width_) + size_t(dx)) * 4];
         const uint8_t* s = alpha + size_t(srcRow) * size_t(w) + size_t(sx);
@@ -103,6 +123,7 @@ void Texture::SetPixelsFromAlpha(int x, int y, int w, int h, const uint8_t* alph
 }
 
 void Texture::Fill(glm::u8vec4 color) {
+    painter_ = nullptr;  // every pixel is set here
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = color.r;
         pixels_[i + 1] = color.g;

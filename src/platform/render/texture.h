@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,12 +33,20 @@ public:
     // Null (and an error line) when the file or the bytes are not a readable image.
     static std::shared_ptr<Texture> LoadPNG(const std::string& path);
     static std::shared_ptr<Texture> FromMemory(const void* data, size_t size, const std::string& name = "");
+    // A texture of that size whose pixels paint() sets the first time anything reads or changes
+    // them: the game draws its icons from code, and a session shows only a few of them.
+    static std::shared_ptr<Texture> Painted(int width, int height, std::function<void(Texture&)> paint,
+                                            const std::string& name = "");
     // A 1x1 white texture shared by everything drawn without a texture.
     static const std::shared_ptr<Texture>& White();
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }  // RGBA8, bottom row first
+    const std::vector<uint8_t>& pixels() const {  // RGBA8, bottom row first
+        PaintNow();
+        return pixels_;
+    }
+    bool painted() const { return !painter_; }
     glm::u8vec4 GetPixel(int x, int y) const;                       // transparent black outside
 
     // Copies a w x h block of RGBA8 pixels to (x, y); the parts outside the texture are dropped.
@@ -62,6 +71,7 @@ public:
 
 private:
     void Touch(int x, int y, int w, int h);
+    void PaintNow() const;
 
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
@@ -69,6 +79,7 @@ private:
     mutable bool sizeChanged_ = true;
     mutable Rect dirty_;
     mutable std::shared_ptr<GpuTexture> gpu_;
+    mutable std::function<void(Texture&)> painter_;
 };
 
 }  // namespace engine

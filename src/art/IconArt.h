@@ -1,0 +1,33 @@
+// The game's icons and UI pieces, drawn from code at run time (currencies, pickups, badges, button
+// glyphs, ball skins, sliced buttons and panels): their names, sizes and nine-slice borders, and
+// the painter that draws one into straight 8-bit RGBA.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+namespace icon {
+class Canvas;
+}
+
+struct IconArt {
+    const char* name;
+    int width, height;
+    float designWidth;          // design units across the image (see icons/canvas.h)
+    std::array<int, 4> border;  // nine-slice: left, bottom, right, top; zeros when not sliced
+    void (*draw)(icon::Canvas&);
+    bool sliced() const { return border[0] > 0; }
+};
+
+// Every icon the game can show, in a fixed order.
+const std::vector<IconArt>& IconCatalogue();
+// The icon of that name, or null.
+const IconArt* FindIconArt(std::string_view name);
+// The icon's pixels, straight (not premultiplied) RGBA8, top row first.
+std::vector<uint8_t> PaintIcon(const IconArt& art);
+
+}  // namespace game
