@@ -2,6 +2,8 @@
 // and a contact sheet, to look at them outside the game.
 //
 //   icongen --out DIR [--only NAME] [--sheet FILE.png]
+//   icongen --app DIR      the game's own icon for the web page: app-192.png, app-512.png and
+//                          app-maskable-512.png (full bleed)
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -55,26 +57,49 @@ Canvas Sheet(const std::vector<Canvas>& images) {
     return sheet;
 }
 
+bool WriteAppIcons(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    struct {
+        const char* file;
+        int size;
+        bool fullBleed;
+    } const icons[] = {
+        {"app-192.png", 192, false}, {"app-512.png", 512, false}, {"app-maskable-512.png", 512, true}};
+    for (const auto& icon : icons) {
+        std::vector<uint8_t> rgba = game::PaintAppIcon(icon.size, icon.fullBleed);
+        std::string path = dir + "/" + icon.file;
+        if (!stbi_write_png(path.c_str(), icon.size, icon.size, 4, rgba.data(), icon.size * 4)) {
+            std::fprintf(stderr, "icongen: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out, only, sheetPath;
+    std::string out, only, sheetPath, app;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc)
-            out = argv[++i];
-        else if (a == "--only" && i + 1 < argc)
-            only = argv[++i];
-        else if (a == "--sheet" && i + 1 < argc)
-            sheetPath = argv[++i];
-        else
-            out.clear(), sheetPath.clear(), i = argc;
+        std::string* value = a == "--out"     ? &out
+                             : a == "--only"  ? &only
+                             : a == "--sheet" ? &sheetPath
+                             : a == "--app"   ? &app
+                                              : nullptr;
+        if (!value || i + 1 >= argc) {
+            out.clear(), sheetPath.clear(), app.clear();
+            break;
+        }
+        *value = argv[++i];
     }
-    if (out.empty() && sheetPath.empty()) {
-        std::fprintf(stderr, "usage: icongen --out DIR [--only NAME] [--sheet FILE.png]\n");
+    if (out.empty() && sheetPath.empty() && app.empty()) {
+        std::fprintf(stderr, "usage: icongen --out DIR [--only NAME] [--sheet FILE.png] | --app DIR\n");
         return 2;
     }
     stbi_write_png_compression_level = 9;
+    if (!app.empty()) return WriteAppIcons(app) ? 0 : 1;
     std::error_code ec;
     if (!out.empty()) std::filesystem::create_directories(out, ec);
     std::vector<Canvas> drawn;

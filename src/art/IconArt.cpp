@@ -1,7 +1,7 @@
 // The icon catalogue: each icon's size, border and drawing.
 #include "art/IconArt.h"
 
-#include "art/icons/skins.h"
+#include "art/icons/app.h"
 
 namespace game {
 namespace {
@@ -100,6 +100,12 @@ const IconArt* FindIconArt(std::string_view name) {
 std::vector<uint8_t> PaintIcon(const IconArt& art) {
     icon::Canvas canvas(art.width, art.height, art.designWidth);
     art.draw(canvas);
+    return canvas.ToRGBA8();
+}
+
+std::vector<uint8_t> PaintAppIcon(int size, bool fullBleed) {
+    icon::Canvas canvas(size, size, 256.0f);
+    icon::DrawApp(canvas, fullBleed);
     return canvas.ToRGBA8();
 }
 

@@ -29,5 +29,8 @@ const std::vector<IconArt>& IconCatalogue();
 const IconArt* FindIconArt(std::string_view name);
 // The icon's pixels, straight (not premultiplied) RGBA8, top row first.
 std::vector<uint8_t> PaintIcon(const IconArt& art);
+// The game's own icon, size x size pixels, as PaintIcon gives pixels: a rounded square, or full
+// bleed with everything inside the middle 80 % for launchers that mask icons to their own shape.
+std::vector<uint8_t> PaintAppIcon(int size, bool fullBleed);
 
 }  // namespace game

@@ -27,8 +27,6 @@ void SetupServices(const engine::AppOptions& options, const std::string& executa
     engine::Random::InitState(options.seed.value_or(0x52494E47u));
     if (!options.lang.empty()) LanguageLocalizationManager::SetLanguageOverride(options.lang);
     engine::Time::SetTargetFrameRate(60);
-    // The sounds are synthesized as the scene asks for them: nothing to ship or download.
-    engine::AudioClip::SetMaker([](const std::string& name) { return SynthesizeSound(name); });
 
     // Settings of a deployment (the privacy page address) live in a table of their own, so a
     // build for another store changes a data file, not the code.
@@ -40,6 +38,8 @@ void SetupServices(const engine::AppOptions& options, const std::string& executa
 }
 
 void RegisterScenes() {
+    // The sounds are synthesized as the scene asks for them: nothing to ship or download.
+    engine::AudioClip::SetMaker([](const std::string& name) { return SynthesizeSound(name); });
     RegisterInfraTemplates();
     RegisterThemeTemplates();
     engine::SceneManager::Register("game", BuildGameScene);

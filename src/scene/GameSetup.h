@@ -11,7 +11,7 @@ namespace game {
 
 // Data folder, settings store, random seed and language, from the command line.
 void SetupServices(const engine::AppOptions& options, const std::string& executablePath);
-// The game's scenes. Tests call this with a memory store in place.
+// The game's scenes and the sounds they play. Tests call this with a memory store in place.
 void RegisterScenes();
 // Opens the app and builds the first scene without running frames (tests step the frames).
 // beforeFirstScene runs once the profile store is open (the --level option writes the level there).
