@@ -1,8 +1,15 @@
 #include "ads/UnAdsManager.h"
 
+#include <algorithm>
+
 #include "infra/Debug.h"
+#include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "profile/Profile.h"
+#include "shop/initGiftItem1.h"
 
 namespace game {
 
@@ -10,16 +17,36 @@ namespace Ads = engine::Ads;
 
 namespace {
 
-// Listeners hold the wrapper by handle: a report that arrives after its scene is gone is dropped.
+// Listeners hold the wrapper by handle and the request by number: a report that arrives after its
+// scene is gone, or for a request that has been replaced, is dropped.
 template <class Unit>
-Ads::LoadListener LoadListenerFor(Unit* unit) {
+Ads::LoadListener LoadListenerFor(Unit* unit, unsigned serial) {
     engine::Ref<Unit> self(unit);
     Ads::LoadListener l;
-    l.loaded = [self](const std::string& id) {
-        if (Unit* u = self.get()) u->OnAdLoaded(id);
+    l.loaded = [self, serial](const std::string& id) {
+        if (Unit* u = self.get(); u && u->AnswersLoad(serial)) u->OnAdLoaded(id);
     };
-    l.failed = [self](const std::string& id, Ads::LoadError e, const std::string& m) {
-        if (Unit* u = self.get()) u->OnAdFailedToLoad(id, e, m);
+    l.failed = [self, serial](const std::string& id, Ads::LoadError e, const std::string& m) {
+        if (Unit* u = self.get(); u && u->AnswersLoad(serial)) u->OnAdFailedToLoad(id, e, m);
+    };
+    return l;
+}
+
+template <class Unit>
+Ads::ShowListener ShowListenerFor(Unit* unit, unsigned serial) {
+    engine::Ref<Unit> self(unit);
+    Ads::ShowListener l;
+    l.failed = [self, serial](const std::string& id, Ads::ShowError e, const std::string& m) {
+        if (Unit* u = self.get(); u && u->AnswersShow(serial)) u->OnShowFailure(id, e, m);
+    };
+    l.started = [self, serial](const std::string& id) {
+        if (Unit* u = self.get(); u && u->AnswersShow(serial)) u->OnShowStart(id);
+    };
+    l.clicked = [self, serial](const std::string& id) {
+        if (Unit* u = self.get(); u && u->AnswersShow(serial)) u->OnShowClick(id);
+    };
+    l.completed = [self, serial](const std::string& id, Ads::ShowCompletionState s) {
+        if (Unit* u = self.get(); u && u->AnswersShow(serial)) u->OnShowComplete(id, s);
     };
     return l;
 }
@@ -39,7 +66,10 @@ void Intersitial::SetStatus(const std::string& text) {
 
 void Intersitial::LoadAd() {
     Debug::Log("Loading Ad: " + _adUnitId);
-    Ads::Get().Load(_adUnitId, LoadListenerFor(this));
+    // One load at a time: a second request is answered by the one on its way.
+    if (loadPending) return;
+    loadPending = true;
+    Ads::Get().Load(_adUnitId, LoadListenerFor(this, ++loadSerial_));
 }
 
 void Intersitial::ShowAd(UI_Callback::Click callback) {
@@ -50,37 +80,29 @@ void Intersitial::ShowAd(UI_Callback::Click callback) {
         return;
     }
     Debug::Log("Showing Ad: " + _adUnitId);
-    engine::Ref<Intersitial> self(this);
-    Ads::ShowListener l;
-    l.failed = [self](const std::string& id, Ads::ShowError e, const std::string& m) {
-        if (auto* u = self.get()) u->OnShowFailure(id, e, m);
-    };
-    l.started = [self](const std::string& id) {
-        if (auto* u = self.get()) u->OnShowStart(id);
-    };
-    l.clicked = [self](const std::string& id) {
-        if (auto* u = self.get()) u->OnShowClick(id);
-    };
-    l.completed = [self](const std::string& id, Ads::ShowCompletionState s) {
-        if (auto* u = self.get()) u->OnShowComplete(id, s);
-    };
     // Cleared before asking: a service that reports at once must find the unit already spent.
     isReady = false;
-    Ads::Get().Show(_adUnitId, std::move(l));
+    isShowing = true;
+    Ads::Get().Show(_adUnitId, ShowListenerFor(this, ++showSerial_));
 }
 
 void Intersitial::loadAndShow(UI_Callback::Click callback) {
     cbInter = std::move(callback);
-    isLoadAndShow = true;
-    LoadAd();
+    loadAndShow();
 }
 
 void Intersitial::loadAndShow() {
     isLoadAndShow = true;
+    if (isReady) {
+        isLoadAndShow = false;
+        ShowAd(cbInter);
+        return;
+    }
     LoadAd();
 }
 
 void Intersitial::OnAdLoaded(const std::string&) {
+    loadPending = false;
     isReady = true;
     if (isLoadAndShow) {
         isLoadAndShow = false;
@@ -90,10 +112,12 @@ void Intersitial::OnAdLoaded(const std::string&) {
 }
 
 void Intersitial::OnAdFailedToLoad(const std::string& unitId, Ads::LoadError error, const std::string& message) {
+    loadPending = false;
     Debug::Log("Error loading Ad Unit: " + unitId + " - " + Ads::Name(error) + " - " + message);
 }
 
 void Intersitial::OnShowFailure(const std::string& unitId, Ads::ShowError error, const std::string& message) {
+    isShowing = false;
     Debug::Log("Error showing Ad Unit " + unitId + ": " + Ads::Name(error) + " - " + message);
 }
 
@@ -101,10 +125,13 @@ void Intersitial::OnShowStart(const std::string&) { Debug::Log("interstart"); }
 void Intersitial::OnShowClick(const std::string&) { Debug::Log("interklik"); }
 
 void Intersitial::OnShowComplete(const std::string&, Ads::ShowCompletionState) {
-    // A skipped interstitial ends the break all the same: its callback runs either way.
+    isShowing = false;
+    // A skipped interstitial ends the break all the same: its callback runs either way, once.
     SetStatus("Complete");
     Debug::Log("interSelesai");
-    if (cbInter) cbInter.Invoke();
+    UI_Callback::Click done = std::move(cbInter);
+    cbInter.Clear();
+    if (done) done.Invoke();
 }
 
 // ---- RewardedAds --------------------------------------------------------------------------------
@@ -115,7 +142,24 @@ void RewardedAds::SetStatus(const std::string& text) {
     if (engine::Text* t = txReady.get()) t->text = text;
 }
 
-void RewardedAds::RequestLoad() { Ads::Get().Load(_adUnitId, LoadListenerFor(this)); }
+void RewardedAds::Update() {
+    if (retryIn < 0.0f) return;
+    // Real time: a retry is due while the game is paused too.
+    retryIn -= engine::Time::unscaledDeltaTime();
+    if (retryIn > 0.0f) return;
+    retryIn = -1.0f;
+    if (!isReady && !isShowing) {
+        Debug::Log("Loading Ad again: " + _adUnitId);
+        RequestLoad();
+    }
+}
+
+void RewardedAds::RequestLoad() {
+    retryIn = -1.0f;
+    if (loadPending) return;
+    loadPending = true;
+    Ads::Get().Load(_adUnitId, LoadListenerFor(this, ++loadSerial_));
+}
 
 void RewardedAds::LoadAd() {
     Debug::Log("Loading Ad: " + _adUnitId);
@@ -123,7 +167,8 @@ void RewardedAds::LoadAd() {
 }
 
 void RewardedAds::LoadAd(UI_Callback::Click callback) {
-    cbLoad = std::move(callback);
+    // Every caller waiting for this video is answered when it loads, not only the last one.
+    cbLoad.Add(std::move(callback));
     Debug::Log("Loading Ad with CB: " + _adUnitId);
     RequestLoad();
 }
@@ -134,40 +179,143 @@ void RewardedAds::ShowAd(UI_Callback::Click callback) {
         SetStatus("Not_Ready_Yet");
         return;
     }
-    engine::Ref<RewardedAds> self(this);
-    Ads::ShowListener l;
-    l.failed = [self](const std::string& id, Ads::ShowError e, const std::string& m) {
-        if (auto* u = self.get()) u->OnShowFailure(id, e, m);
-    };
-    l.completed = [self](const std::string& id, Ads::ShowCompletionState s) {
-        if (auto* u = self.get()) u->OnShowComplete(id, s);
-    };
     isReady = false;
-    Ads::Get().Show(_adUnitId, std::move(l));
+    isShowing = true;
+    ++counts.shown;
+    Ads::Get().Show(_adUnitId, ShowListenerFor(this, ++showSerial_));
 }
 
 void RewardedAds::OnAdLoaded(const std::string& unitId) {
+    loadPending = false;
+    retryDelay = 0.0f;
     Debug::Log("Ad Loaded: " + unitId);
-    if (cbLoad) cbLoad.Invoke();
-    if (unitId != _adUnitId) return;
-    SetStatus("RewardedAdsReady");
-    isReady = true;
+    UI_Callback::Click waiting = std::move(cbLoad);
+    cbLoad.Clear();
+    if (unitId == _adUnitId) {
+        SetStatus("RewardedAdsReady");
+        isReady = true;
+    }
+    // The ready flag is set first, so that a waiting control that asks finds the video there.
+    waiting.Invoke();
 }
 
 void RewardedAds::OnAdFailedToLoad(const std::string& unitId, Ads::LoadError error, const std::string& message) {
+    loadPending = false;
     Debug::Log("Error loading Ad Unit " + unitId + ": " + Ads::Name(error) + " - " + message);
+    // Try again later, waiting longer after each failure, so a player never waits on a video that
+    // nobody asks for and a network with nothing to give is not asked every frame.
+    retryDelay = retryDelay <= 0.0f ? 2.0f : std::min(60.0f, retryDelay * 2.0f);
+    retryIn = retryDelay;
 }
 
 void RewardedAds::OnShowFailure(const std::string& unitId, Ads::ShowError error, const std::string& message) {
+    isShowing = false;
+    ++counts.failed;
+    cbReward.Clear();
     Debug::Log("Error showing Ad Unit " + unitId + ": " + Ads::Name(error) + " - " + message);
+    LoadAd();
 }
 
 void RewardedAds::OnShowComplete(const std::string& unitId, Ads::ShowCompletionState state) {
-    // Only a video watched to the end earns the reward.
-    if (unitId != _adUnitId || state != Ads::ShowCompletionState::Completed) return;
-    Debug::Log("Nuvex Ads Rewarded Ad Completed");
-    if (cbReward) cbReward.Invoke();
-    SetStatus("Complete");
+    isShowing = false;
+    UI_Callback::Click reward = std::move(cbReward);
+    cbReward.Clear();
+    // Only a video watched to the end earns the reward, and only once.
+    if (unitId == _adUnitId && state == Ads::ShowCompletionState::Completed) {
+        ++counts.completed;
+        Debug::Log("Nuvex Ads Rewarded Ad Completed");
+        if (reward) {
+            ++counts.granted;
+            reward.Invoke();
+        }
+        SetStatus("Complete");
+    } else {
+        ++counts.skipped;
+        Debug::Log("rewarded video closed early: no reward");
+    }
+    // The next offer needs the next video.
+    LoadAd();
+}
+
+// ---- BannerAds ----------------------------------------------------------------------------------
+
+void BannerAds::Start() {
+    _adUnitId = _androidAdUnitId;
+    if (engine::Button* b = _showBannerButton.get()) b->interactable = false;
+    if (engine::Button* b = _hideBannerButton.get()) b->interactable = false;
+    Ads::Get().SetBannerPosition(_bannerPosition);
+    if (engine::Button* b = _loadBannerButton.get()) {
+        b->onClick.AddListener<BannerAds>(this, [](BannerAds& banner) { banner.LoadBanner(); });
+        b->interactable = true;
+    }
+}
+
+void BannerAds::OnDestroy() {
+    for (const engine::Ref<engine::Button>& ref : {_loadBannerButton, _showBannerButton, _hideBannerButton})
+        if (engine::Button* b = ref.get()) b->onClick.RemoveAllListeners();
+}
+
+void BannerAds::LoadBanner() {
+    if (loadPending) return;
+    loadPending = true;
+    engine::Ref<BannerAds> self(this);
+    const unsigned serial = ++loadSerial_;
+    Ads::BannerLoadListener l;
+    l.loaded = [self, serial] {
+        if (BannerAds* b = self.get(); b && b->loadPending && b->loadSerial_ == serial) b->OnBannerLoaded();
+    };
+    l.failed = [self, serial](const std::string& message) {
+        if (BannerAds* b = self.get(); b && b->loadPending && b->loadSerial_ == serial) b->OnBannerError(message);
+    };
+    Ads::Get().LoadBanner(_adUnitId, std::move(l));
+}
+
+void BannerAds::OnBannerLoaded() {
+    loadPending = false;
+    if (engine::Button* b = _showBannerButton.get()) {
+        b->onClick.AddListener<BannerAds>(this, [](BannerAds& banner) { banner.ShowBannerAd(); });
+        b->interactable = true;
+    }
+    if (engine::Button* b = _hideBannerButton.get()) {
+        b->onClick.AddListener<BannerAds>(this, [](BannerAds& banner) { banner.HideBannerAd(); });
+        b->interactable = true;
+    }
+    Debug::Log("Banner loaded");
+    if (isLoadAndShow) {
+        isLoadAndShow = false;
+        ShowBannerAd();
+    }
+}
+
+void BannerAds::OnBannerError(const std::string& message) {
+    loadPending = false;
+    isLoadAndShow = false;
+    Debug::Log("Banner Error: " + message);
+}
+
+void BannerAds::ShowBannerAd() {
+    engine::Ref<BannerAds> self(this);
+    Ads::BannerShowListener l;
+    l.shown = [self] {
+        if (BannerAds* b = self.get()) b->isShowing = true;
+    };
+    l.hidden = [self] {
+        if (BannerAds* b = self.get()) b->isShowing = false;
+    };
+    Ads::Get().ShowBanner(_adUnitId, std::move(l));
+    Debug::Log("showing Banner");
+}
+
+void BannerAds::HideBannerAd() {
+    // A hide asked for while the banner still loads holds for that load too.
+    isLoadAndShow = false;
+    Ads::Get().HideBanner(false);
+}
+
+void BannerAds::LoadAndShowBanner() {
+    if (isShowing) return;
+    isLoadAndShow = true;
+    LoadBanner();
 }
 
 // ---- UnAdsManager -------------------------------------------------------------------------------
@@ -193,9 +341,31 @@ void UnAdsManager::OnDestroy() {
 
 void UnAdsManager::TryToAds() { TryToAds(UI_Callback::Click()); }
 
+void UnAdsManager::Update() {
+#ifndef __EMSCRIPTEN__
+    // Development keys of the desktop build: load (C) and show (V) a video, load and show an
+    // interstitial (B), the banner (N).
+    using engine::Input::GetKeyDown;
+    using engine::Key;
+    if (GetKeyDown(Key::C)) loadRewardedAds([] { Debug::Log("CloadReward"); });
+    if (GetKeyDown(Key::V))
+        showRewardedAds([] {
+            Debug::Log("Reward shown");
+            if (UnAdsManager* ads = instance.get()) ads->loadRewardedAds([] { Debug::Log("VreloadReward"); });
+        });
+    if (GetKeyDown(Key::B))
+        if (Intersitial* inter = _inter.get()) inter->loadAndShow([] { Debug::Log("InterB_Close"); });
+    if (GetKeyDown(Key::N))
+        if (BannerAds* banner = _banner.get()) banner->LoadAndShowBanner();
+#endif
+}
+
 void UnAdsManager::TryToAds(UI_Callback::Click callback) {
     ++countToAds;
-    if (countToAds < countNeedAds) {
+    // A player who bought the removal of ads sees no interstitial: the occasion passes as one that
+    // is not due.
+    if (countToAds < countNeedAds || BaseProfile::isNoAds) {
+        if (BaseProfile::isNoAds && countToAds >= countNeedAds) countToAds = 0;
         if (callback) callback.Invoke();
         return;
     }
@@ -210,6 +380,7 @@ void UnAdsManager::TryToAds(UI_Callback::Click callback) {
 }
 
 void UnAdsManager::loadConditionalInter() {
+    if (BaseProfile::isNoAds) return;
     if (countToAds + 1 == countNeedAds || countNeedAds == 0) loadInter();
 }
 
@@ -240,7 +411,12 @@ bool UnAdsManager::getStateLoadedReward() const {
 
 // ---- AdsInitializer, EndScreenForAds ------------------------------------------------------------
 
-void AdsInitializer::Start() { InitializeAds(); }
+void AdsInitializer::Start() {
+    // A reloaded scene brings its own initializer: the service was started with the launch.
+    if (initialisedService_ == Ads::Generation() + 1) return;
+    initialisedService_ = Ads::Generation() + 1;
+    InitializeAds();
+}
 
 void AdsInitializer::InitializeAds() {
     Debug::Log("init on = " + gameObject()->name);
@@ -262,6 +438,11 @@ void AdsInitializer::InitializeAds() {
 
 void EndScreenForAds::OnEnable() {
     if (UnAdsManager* ads = UnAdsManager::instance.get()) ads->TryToAds(UI_Callback::Click());
+}
+
+void updateSeeAdText::Update() {
+    if (engine::Text* t = text.get())
+        t->text = std::to_string(initGiftItem1::ADSLimitCount) + "/" + std::to_string(initGiftItem1::ADSLimitCountMax);
 }
 
 }  // namespace game

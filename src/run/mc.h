@@ -203,7 +203,8 @@ class mc : public SingletonManager<mc> {
     static constexpr float kSquashSeconds = 0.12f;
     static constexpr float kDeathMomentSeconds = 0.4f;
     void Revive();
-    void Restart();
+    // chargeStamina false: the restart is paid otherwise (a video, or the point it waited for).
+    void Restart(bool chargeStamina = true);
     engine::Routine AddMoneyRestartRoutine();
     void StartBase();
     void StartWorld();

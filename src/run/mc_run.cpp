@@ -184,7 +184,7 @@ void mc::Revive() {
 
 // ---- restart --------------------------------------------------------------------------------------
 
-void mc::Restart() {
+void mc::Restart(bool chargeStamina) {
     Debug::Log("OOOOOOOOOOOT " + engine::SceneManager::ActiveSceneName());
     const engine::DateTime now = engine::Clock::Now();
     const long long e = now - startTime;
@@ -194,7 +194,7 @@ void mc::Restart() {
     if (Base::GameMode == 0) {
         for (const char* key : {"ReviveCount", "BoostCount", "FlashCount", "ReviveUseCount", "ADReviveUseCount"})
             Settings::SetInt(key, 0);
-        if (Base::currentSpirit >= 1) {
+        if (chargeStamina && Base::currentSpirit >= 1) {
             // A charge larger than what is left empties the stamina; it never goes below zero, in
             // memory or in the store.
             const int charged = std::max(0, Base::currentSpirit - Config::Instance().value(Config::EnterUseSpirit));

@@ -37,6 +37,16 @@ void startGameWithAnimation::Update() {
 
 void startGameWithAnimation::StartAnimation(int GameMode) {
     UI* ui = UI::Instance();
+    // Without stamina nothing starts: no ticket is spent and no hell stage is left behind.
+    if (Base::currentSpirit <= 0 && mc::stat == WAITTING) {
+        if (ui && ui->hellModeBox && ui->hellModeBox->activeSelf()) ui->hellModeBox->SetActive(false);
+        if (ui)
+            ui->MessageBox(LanguageLocalizationManager::Text("NOSPIRIT"), "", [] {
+                if (UI* u = UI::Instance())
+                    if (ShopShowControll* shop = u->shopShowControll.get()) shop->ShowShop(1);
+            });
+        return;
+    }
     if (GameMode >= 1) {
         if (Base::currentTickets <= 0) {
             if (ui) ui->MessageBox(LanguageLocalizationManager::Text("NOTICKET"), "", UI_Callback::Click());
@@ -60,19 +70,10 @@ void startGameWithAnimation::StartAnimation(int GameMode) {
     if (ui && ui->hellModeBox && ui->hellModeBox->activeSelf()) ui->hellModeBox->SetActive(false);
 
     if (mc::stat != WAITTING) return;
-    if (Base::currentSpirit > 0) {
-        if (engine::Animation* player = anim.get()) {
-            player->Stop(kClip);
-            player->Play(kClip, engine::PlayMode::StopAll);
-        }
-        return;
+    if (engine::Animation* player = anim.get()) {
+        player->Stop(kClip);
+        player->Play(kClip, engine::PlayMode::StopAll);
     }
-    // Out of stamina: the message's close opens the shop on its stamina page.
-    if (ui)
-        ui->MessageBox(LanguageLocalizationManager::Text("NOSPIRIT"), "", [] {
-            if (UI* u = UI::Instance())
-                if (ShopShowControll* shop = u->shopShowControll.get()) shop->ShowShop(1);
-        });
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ads/AdScreen.h"
 #include "ads/UnAdsManager.h"
 #include "infra/KeepObjToNextScene.h"
 #include "infra/LanguageLocalizationManager.h"
@@ -129,6 +130,7 @@ void BuildAds() {
     auto* manager = g->AddComponent<UnAdsManager>();
     manager->_inter = g->AddComponent<Intersitial>();
     manager->_rewarded = g->AddComponent<RewardedAds>();
+    manager->_banner = g->AddComponent<BannerAds>();
     // One interstitial every third death or level-complete screen.
     manager->countNeedAds = 3;
     auto* init = g->AddComponent<AdsInitializer>();
@@ -592,6 +594,56 @@ void BuildMessageBox(UI& ui, GameObject* canvas) {
     box->SetActive(false);
 }
 
+// ---- the ad on the screen and the banner --------------------------------------------------------
+
+// A canvas of its own above every other, so that an ad covers whatever box is open.
+void BuildAdScreen() {
+    GameObject* root = GameObject::Create("AdCanvas");
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->referenceResolution = {kCanvasWidth, kCanvasHeight};
+    canvas->matchWidthOrHeight = 0.0f;
+    canvas->sortingOrder = 100;
+    auto* screen = root->AddComponent<AdScreen>();
+
+    GameObject* card = ui::Object("adCard", root, Place::Fill());
+    Shade("shade", card, Color(0.03f, 0.04f, 0.10f, 0.96f));
+    screen->card = card;
+    engine::Image* tag = ui::Picture("header", card, Place::At({0.0f, 1.0f}, {170.0f, -90.0f}, {260.0f, 76.0f}),
+                                     Icon("panel_dark"), Color(1.0f, 1.0f, 1.0f, 0.35f));
+    screen->header = Number("Text", tag->gameObject(), Place::Fill({12.0f, 4.0f}), "", 40, kGold);
+    screen->countdown = Number("countdown", card, Place::At({1.0f, 1.0f}, {-250.0f, -90.0f}, {420.0f, 80.0f}), "",
+                               44, kWhite, TextAnchor::MiddleRight);
+
+    // The card itself: tapping it is a click on the ad.
+    engine::Button* face = ui::Btn("face", card, AtCentre(0.0f, 120.0f, {900.0f, 1180.0f}), Icon("panel"));
+    face->onClick.AddListener<AdScreen>(screen, [](AdScreen& s) { s.Tap(); });
+    GameObject* f = face->gameObject();
+    ui::Picture("glow", f, AtTop(0.0f, 380.0f, {640.0f, 640.0f}), Icon("glow"), Color(1.0f, 0.8f, 0.4f, 0.8f));
+    engine::Image* picture = ui::Picture("picture", f, AtTop(0.0f, 380.0f, {400.0f, 400.0f}), Icon("gift"));
+    picture->preserveAspect = true;
+    screen->picture = picture;
+    screen->title = Words("title", f, AtCentre(0.0f, -160.0f, {800.0f, 130.0f}), "", 66, kInk);
+    screen->line = Words("line", f, AtCentre(0.0f, -360.0f, {780.0f, 240.0f}), "", 46, kInk, false);
+
+    engine::Button* close = CaptionButton("adClose", card, AtBottom(0.0f, 170.0f, {620.0f, 150.0f}), "button_grey",
+                                          "", 54, "close");
+    close->onClick.AddListener<AdScreen>(screen, [](AdScreen& s) { s.Close(); });
+    screen->close = close;
+    screen->closeCaption = close->gameObject()->FindChild("Text")->GetComponent<engine::Text>();
+    screen->creatives = {{"HOUSE_SKIN_TITLE", "HOUSE_SKIN_TEXT", Icon("skin_5")},
+                         {"HOUSE_HELL_TITLE", "HOUSE_HELL_TEXT", Icon("flame")},
+                         {"HOUSE_GIFT_TITLE", "HOUSE_GIFT_TEXT", Icon("gift")}};
+    card->SetActive(false);
+
+    // The banner: a strip across the screen's width at the service's anchor.
+    GameObject* banner = ui::Object("banner", root, Place{{0, 0}, {1, 0}, {0, 0}, {0.0f, 150.0f}, {0.5f, 0.0f}});
+    Shade("back", banner, Color(0.10f, 0.12f, 0.26f, 0.95f));
+    ui::Picture("icon", banner, Place::At({0.0f, 0.5f}, {100.0f, 0.0f}, {110.0f, 110.0f}), Icon("shop_bag"));
+    Words("Text", banner, Place{{0, 0}, {1, 1}, {60.0f, 0.0f}, {-240.0f, -20.0f}}, "HOUSE_BANNER", 42);
+    screen->banner = banner;
+    banner->SetActive(false);
+}
+
 // ---- the debug screen option --------------------------------------------------------------------
 
 // Opens the screen named on the command line a few frames in, with sample values.
@@ -667,6 +719,7 @@ void BuildScreens() {
     BuildHellModeBox(*ui, root);
     BuildAdBox(*ui, root);
     BuildMessageBox(*ui, root);
+    BuildAdScreen();
 
     for (const std::string& arg : engine::App::Get().options().extra)
         if (arg.rfind("screen=", 0) == 0) root->AddComponent<DebugScreen>()->screen = arg.substr(7);

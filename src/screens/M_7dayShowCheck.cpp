@@ -1,5 +1,6 @@
 #include "screens/M_7dayShowCheck.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,19 @@ bool M_7dayShowCheck::CountLoginDay() {
     if (parts.size() >= 5 && parts[0] == std::to_string(now.year()) && parts[1] == std::to_string(now.month()) &&
         parts[2] == std::to_string(now.day()))
         return false;
+    // A date before the counted one (the clock was put back) is no new day: putting the clock back
+    // and forth must not hand out a day's bonus each time.
+    if (parts.size() >= 5) {
+        auto number = [](const std::string& s) {
+            char* end = nullptr;
+            const long v = std::strtol(s.c_str(), &end, 10);
+            return (s.empty() || *end != '\0') ? -1L : v;
+        };
+        const long y = number(parts[0]), m = number(parts[1]), d = number(parts[2]);
+        if (y > 0 && m >= 1 && m <= 12 && d >= 1 && d <= 31 &&
+            engine::DateTime::FromCivil(int(y), int(m), int(d)) > now.date())
+            return false;
+    }
 
     Settings::SetInt("FailCount", 0);
     Settings::SetInt("ReviveCount", 0);

@@ -39,8 +39,14 @@ std::string TiliUpdate::Countdown(long long remaining) {
 engine::DateTime TiliUpdate::LoadAnchor(engine::DateTime now) {
     const std::string stored = Settings::GetString(kAnchorKey, "null");
     if (stored != "null") {
-        if (auto parsed = UI::toDataTime(stored)) return *parsed;
-        Debug::LogWarning("stored stamina time \"" + stored + "\" is not a date-time; the countdown starts now");
+        if (auto parsed = UI::toDataTime(stored)) {
+            if (*parsed <= now) return *parsed;
+            // An anchor after now: the clock was put back, or the time zone or summer time changed.
+            // Counting from there would stall the regeneration for as long, so it counts from now.
+            Debug::Log("stored stamina time " + stored + " is after now; the countdown starts now");
+        } else {
+            Debug::LogWarning("stored stamina time \"" + stored + "\" is not a date-time; the countdown starts now");
+        }
     }
     Settings::SetString(kAnchorKey, UI::toString(now));
     return now;
@@ -79,8 +85,10 @@ void TiliUpdate::Update() {
             Settings::SetString(kAnchorKey, UI::toString(now));
         }
         Show(timeText, shown);
+        // The restart of a player stuck at zero is what the point was waited for: it is not spent on
+        // the restart itself.
         if (restart)
-            if (mc* ball = mc::Instance()) ball->Restart();
+            if (mc* ball = mc::Instance()) ball->Restart(false);
     }
     if (engine::Text* t = countText.get()) t->text = std::to_string(Base::currentSpirit);
 }

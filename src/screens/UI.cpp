@@ -155,6 +155,17 @@ void UI::Update() {
             if (ball->restartBTNTime <= 0.0f) ball->restartBTN->SetActive(true);
         }
     }
+    VideoControlsStep();
+    AdRequestStep(engine::Time::unscaledDeltaTime());
+}
+
+void UI::VideoControlsStep() {
+    mc* ball = Ball();
+    if (!ball || !Visible(ball->restartMenu)) return;
+    UnAdsManager* ads = UnAdsManager::instance.get();
+    const bool ready = ads && ads->getStateLoadedReward();
+    SetReviveInteractable(ready);
+    if (engine::Button* b = ball->restartADBTN.get()) b->interactable = ready;
 }
 
 // ---- main flow ----------------------------------------------------------------------------------

@@ -155,7 +155,7 @@ class UI : public SingletonManager<UI> {
     // The death screen's revive-coin control: pays the price shown, or says the coins are short.
     void ReviveWithShownPrice();
     // The death screen's restart-with-advertisement control: after a video watched to the end the
-    // run restarts with the stamina the restart charges given back.
+    // run restarts without charging stamina.
     void RestartWithAd();
     void updateRivive();
 
@@ -170,6 +170,8 @@ class UI : public SingletonManager<UI> {
     void seeADGetTickets();
     void OpenNOADBox(int type, engine::Object* param);
     void CloseNOADBox();
+    // Seconds the ad box waits for a video before it says none has come.
+    static constexpr float kAdWaitSeconds = 12.0f;
 
     // ---- skin show and skin chance -------------------------------------------------------------
     void showSkin(int skinid, int now, int need, const std::string& text);
@@ -193,6 +195,14 @@ private:
     static void SetText(const ObjectRef& object, const std::string& text);
     void SetReviveInteractable(bool interactable);
     void ProgressStep();
+    // The death screen's video controls are on exactly while a video is ready to play.
+    void VideoControlsStep();
+    // A request waiting in the ad box (a video for revive money or a ticket) is played as soon as
+    // its video is ready, or given up with a message after a while.
+    void AdRequestStep(float realSeconds);
+    void GrantAdRequest(int kind);
+
+    float adWaited_ = 0.0f;
 
     TextRef adLoadText_;                // "revive2/ADLOAD"
     engine::Ref<engine::Image> adCircle_;  // "revive2/CIRCLE"

@@ -1,5 +1,9 @@
 // The screen controller's single modal message (plain or yes/no), the hell-mode entry box and the ad
 // waiting box.
+#include <algorithm>
+
+#include "ads/UnAdsManager.h"
+#include "config/Config.h"
 #include "infra/Debug.h"
 #include "infra/LanguageLocalizationManager.h"
 #include "platform/core/world.h"
@@ -114,12 +118,47 @@ void UI::OpenNOADBox(int type, engine::Object* param) {
         ADRESULT = 0;
         CloseADBox();
     }
+    adWaited_ = 0.0f;
+    // A video request asks for its video now; the box plays it once it is there.
+    if (type >= 3 && type <= 5)
+        if (UnAdsManager* ads = UnAdsManager::instance.get(); ads && !ads->getStateLoadedReward()) ads->loadRewardedAds();
 }
 
 void UI::CloseNOADBox() {
     ADTYPE = 0;
     ADRESULT = 0;
     ShowObject(ADBox, false);
+}
+
+void UI::AdRequestStep(float realSeconds) {
+    if (ADTYPE < 3 || ADTYPE > 5 || !Visible(ADBox)) return;
+    UnAdsManager* ads = UnAdsManager::instance.get();
+    if (ads && ads->getStateLoadedReward()) {
+        // The request is settled as the video starts: its reward can come only from this video.
+        const int kind = ADTYPE;
+        CloseNOADBox();
+        engine::Ref<UI> self(this);
+        ads->showRewardedAds([self, kind] {
+            if (UI* ui = self.get()) ui->GrantAdRequest(kind);
+        });
+        return;
+    }
+    adWaited_ += realSeconds;
+    if (adWaited_ < kAdWaitSeconds) return;
+    CloseNOADBox();
+    MessageBox(LanguageLocalizationManager::Text("ADNOTREADY"), "", UI_Callback::Click());
+}
+
+void UI::GrantAdRequest(int kind) {
+    PlayClick();
+    if (kind == 5) {
+        Base::AddHellTicket(1);
+        Debug::Log("a video watched to the end: one hell ticket");
+    } else {
+        const int amount = std::max(1, Config::Instance().value(Config::ADForRevive));
+        Base::AddRiviveMoney(amount);
+        Debug::Log("a video watched to the end: " + std::to_string(amount) + " revive money");
+    }
 }
 
 }  // namespace game

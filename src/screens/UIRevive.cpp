@@ -78,9 +78,8 @@ void UI::RestartWithAd() {
         UI* ui = self.get();
         if (!ui) return;
         ui->PlayClick();
-        // The video pays for the restart: the stamina the restart charges is given first.
-        Base::AddUserSprite(Config::Instance().value(Config::EnterUseSpirit), false);
-        if (mc* ball = ui->_mc.get()) ball->Restart();
+        // The video pays for the restart: no stamina is charged.
+        if (mc* ball = ui->_mc.get()) ball->Restart(false);
     });
 }
 

@@ -114,11 +114,15 @@ TEST_F(RevivePromptTest, WithAVideoThePromptShowsAndItsButtonRecordsTheOffer) {
     ASSERT_TRUE(Shown(prompt));
     auto* watch = prompt->FindDeep("watch")->GetComponent<engine::Button>();
     EXPECT_TRUE(watch->interactable);
+    const int before = game::Base::currentReverseMoney;
     Tap(watch->gameObject());
     EXPECT_EQ(engine::Settings::GetString(M_ChanceToGetReviveShowCheck::strLoginSeeAdGetReward),
               engine::Clock::Now().ToGeneralText());
-    EXPECT_EQ(Ui().ADTYPE, 4);
-    EXPECT_TRUE(Shown(Ui().ADBox));
+    // The video is there: the box plays it at once and the request is settled with its reward.
+    EXPECT_EQ(ads->shows, 1);
+    EXPECT_EQ(game::Base::currentReverseMoney, before + 1);
+    EXPECT_EQ(Ui().ADTYPE, 0);
+    EXPECT_FALSE(Shown(Ui().ADBox));
 }
 
 }  // namespace

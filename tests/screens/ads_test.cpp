@@ -92,12 +92,14 @@ TEST_F(Ads, RewardsComeOnlyFromVideosWatchedToTheEnd) {
     service->ending = engine::Ads::ShowCompletionState::Skipped;
     manager->showRewardedAds([&] { ++rewards; });
     EXPECT_EQ(rewards, 0);
-    EXPECT_FALSE(manager->getStateLoadedReward());
+    EXPECT_EQ(service->loads, 2) << "every shown video is followed by a load for the next";
+    EXPECT_TRUE(manager->getStateLoadedReward());
 
     service->ending = engine::Ads::ShowCompletionState::Completed;
-    manager->loadRewardedAds();
+    service->fill = false;
     manager->showRewardedAds([&] { ++rewards; });
     EXPECT_EQ(rewards, 1);
+    EXPECT_FALSE(manager->getStateLoadedReward());
 
     // A report for another unit runs the load callback but readies nothing.
     manager->_rewarded->OnAdLoaded("Rewarded_Other");

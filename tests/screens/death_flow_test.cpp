@@ -115,8 +115,8 @@ TEST_F(Death, AStaminaPointRestartsAPlayerStuckAtZero) {
     const int sessions = Settings::GetInt("sessionsCount", 0);
     engine::Clock::Advance(game::Config::Instance().value(game::Config::RespiritTime) + 1);
     Frame();
-    // The point comes and pays for the restart it triggers.
-    EXPECT_EQ(game::Base::currentSpirit, 0);
+    // The point comes and the restart it was waited for does not spend it.
+    EXPECT_EQ(game::Base::currentSpirit, 1);
     EXPECT_EQ(game::mc::stat, game::WAITTING);
     EXPECT_EQ(Settings::GetInt("sessionsCount", 0), sessions + 1) << "restarted once";
 }

@@ -82,15 +82,15 @@ TEST_F(Stamina, AtTheCapTheTimerShowsMaxAndTheCountdownStops) {
     EXPECT_EQ(Anchor(), game::UI::toString(engine::Clock::Now()));
 }
 
-TEST_F(Stamina, AnAnchorInTheFutureCountsAsNoTimeAndAStoredTextMustBeADateTime) {
+TEST_F(Stamina, AnAnchorInTheFutureCountsFromNowAndAStoredTextMustBeADateTime) {
+    // The clock was put back a day (or the time zone changed): waiting for the stored time would
+    // stall the regeneration for a day.
     SetStamina(3);
-    Settings::SetString("LastSpiritAddTime", "2024-03-09   12:10:00");
+    Settings::SetString("LastSpiritAddTime", "2024-03-10   12:00:00");
     Frame();
     EXPECT_EQ(time->text, "05:00");
-    engine::Clock::Advance(600 + R);
-    Frame();
-    EXPECT_EQ(game::Base::currentSpirit, 3) << "R seconds after the stored time: not yet";
-    engine::Clock::Advance(1);
+    EXPECT_EQ(Anchor(), game::UI::toString(engine::Clock::Now()));
+    engine::Clock::Advance(R + 1);
     Frame();
     EXPECT_EQ(game::Base::currentSpirit, 4);
 

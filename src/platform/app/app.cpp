@@ -5,9 +5,11 @@
 #include <thread>
 
 #include "platform/audio/audio.h"
+#include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/services/ads.h"
 
 namespace engine {
 namespace {
@@ -28,6 +30,10 @@ std::string Usage() {
            "  --data DIR            folder of the game's data\n"
            "  --seed N              seed of the random draws\n"
            "  --lang CODE           language: en de it es pt ja zh-CN fr ru (others show English)\n"
+           "  --ads NETWORK         ad network: house (the game's own ads, the default in a window),\n"
+           "                        none, or sim:fill=0.7,latency=1.5,skip=0.2,seed=3 (also timeout,\n"
+           "                        showfail, click, bannerfill, video, inter, initfail)\n"
+           "  --clock DATE          start the wall clock at DATE, e.g. 2027-01-03T09:00\n"
            "  --help                show this text\n";
 }
 
@@ -75,6 +81,14 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
             if (!value(o.lang)) return false;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
+        } else if (a == "--ads") {
+            if (!value(o.ads)) return false;
+            std::string why;
+            if (!Ads::MakeNetwork(o.ads, why)) return error = "--ads: " + why, false;
+        } else if (a == "--clock") {
+            if (!value(o.clock)) return false;
+            if (!Clock::ParseOption(o.clock))
+                return error = "--clock needs a date and time such as 2027-01-03T09:00, not " + o.clock, false;
         } else if (a.rfind("--", 0) == 0) {
             error = "unknown option " + a;
             return false;
@@ -118,6 +132,13 @@ bool App::Open(const AppOptions& options) {
     Audio::Open(headless() ? Audio::Output::Null : Audio::Output::OpenAL);
     Screen::SetSize(window_->width(), window_->height());
     lastNow_ = window_->Now();
+    // The world outside: a window shows the game's own ads where no network exists; headless runs
+    // (tests, the bot) get ads only when they ask for a network.
+    const std::string network = !options.ads.empty() ? options.ads : headless() ? "none" : "house";
+    std::string why;
+    if (auto service = Ads::MakeNetwork(network, why)) Ads::Set(std::move(service));
+    else Log::Warning("ads: " + why);
+    if (auto start = Clock::ParseOption(options.clock)) Clock::StartAt(*start);
     return true;
 }
 

@@ -23,6 +23,9 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     std::string lang;         // language code, otherwise from the environment
     std::string scene = "game";
+    // The ad network: none, house or sim:SETTINGS (empty: house ads in a window, none headless).
+    std::string ads;
+    std::string clock;        // the wall clock starts here ("2027-01-03T09:00"); empty: the real one
     int width = 540, height = 960;
     bool vsync = true;        // benchmarks switch it off
     int samples = 4;          // multisampling of the window

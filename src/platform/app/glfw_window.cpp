@@ -63,7 +63,8 @@ public:
         static const int keys[int(Key::Count)] = {GLFW_KEY_ESCAPE, GLFW_KEY_SPACE, GLFW_KEY_ENTER, GLFW_KEY_BACKSPACE,
                                                   GLFW_KEY_LEFT,   GLFW_KEY_RIGHT, GLFW_KEY_UP,    GLFW_KEY_DOWN,
                                                   GLFW_KEY_F1,     GLFW_KEY_F11,   GLFW_KEY_R,     GLFW_KEY_S,
-                                                  GLFW_KEY_D,      GLFW_KEY_P};
+                                                  GLFW_KEY_D,      GLFW_KEY_P,     GLFW_KEY_C,     GLFW_KEY_V,
+                                                  GLFW_KEY_B,      GLFW_KEY_N,     GLFW_KEY_F8,    GLFW_KEY_F9};
         for (int i = 0; i < int(Key::Count); ++i) s.keys[i] = glfwGetKey(window_, keys[i]) == GLFW_PRESS;
         bool f11 = s.keys[int(Key::F11)];
         if (f11 && !f11Before_) ToggleFullScreen();

@@ -235,7 +235,8 @@ private:
     static int KeyFor(const EmscriptenKeyboardEvent* e) {
         static const char* const codes[int(Key::Count)] = {
             "Escape",    "Space",      "Enter", "Backspace", "ArrowLeft", "ArrowRight", "ArrowUp",
-            "ArrowDown", "F1",         "F11",   "KeyR",      "KeyS",      "KeyD",       "KeyP"};
+            "ArrowDown", "F1",         "F11",   "KeyR",      "KeyS",      "KeyD",       "KeyP",
+            "KeyC",      "KeyV",       "KeyB",  "KeyN",      "F8",        "F9"};
         for (int i = 0; i < int(Key::Count); ++i)
             if (std::strcmp(e->code, codes[i]) == 0) return i;
         return -1;

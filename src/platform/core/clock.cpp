@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/core/time.h"
+
 namespace engine {
 namespace {
 
@@ -37,6 +39,8 @@ const int64_t kDay = 86400;
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 std::optional<DateTime> g_override;
+// A started clock runs on from g_override with the real time counted from g_startedAt.
+std::optional<double> g_startedAt;
 
 }  // namespace
 
@@ -94,6 +98,10 @@ std::optional<DateTime> DateTime::ParseGeneralText(const std::string& text) {
 
 namespace Clock {
 DateTime Now() {
+    if (g_override && g_startedAt) {
+        const double ran = Time::realtimeSinceStartup() - *g_startedAt;
+        return g_override->AddSeconds(ran > 0.0 ? int64_t(ran) : 0);
+    }
     if (g_override) return *g_override;
     std::time_t t = std::time(nullptr);
     std::tm local{};
@@ -101,9 +109,47 @@ DateTime Now() {
     return DateTime::FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                                local.tm_sec);
 }
-void Set(DateTime now) { g_override = now; }
-void Advance(int64_t seconds) { g_override = Now().AddSeconds(seconds); }
-void UseSystem() { g_override.reset(); }
+void Set(DateTime now) {
+    g_override = now;
+    g_startedAt.reset();
+}
+void StartAt(DateTime now) {
+    g_override = now;
+    g_startedAt = Time::realtimeSinceStartup();
+}
+void Advance(int64_t seconds) {
+    if (g_override) g_override = g_override->AddSeconds(seconds);
+    else g_override = Now().AddSeconds(seconds);
+}
+void UseSystem() {
+    g_override.reset();
+    g_startedAt.reset();
+}
+
+std::optional<DateTime> ParseOption(const std::string& text) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    int used = -1;
+    const int len = int(text.size());
+    // The whole text must be one of the forms: %n says how much of it a form took.
+    bool ok = std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &used) == 3 && used == len;
+    for (const char* form : {"%4d-%2d-%2dT%2d:%2d%n", "%4d-%2d-%2d %2d:%2d%n"})
+        if (!ok) {
+            used = -1;
+            ok = std::sscanf(text.c_str(), form, &y, &mo, &d, &h, &mi, &used) == 5 && used == len;
+        }
+    for (const char* form : {"%4d-%2d-%2dT%2d:%2d:%2d%n", "%4d-%2d-%2d %2d:%2d:%2d%n"})
+        if (!ok) {
+            used = -1;
+            ok = std::sscanf(text.c_str(), form, &y, &mo, &d, &h, &mi, &s, &used) == 6 && used == len;
+        }
+    if (!ok) return std::nullopt;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
+        return std::nullopt;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0)) return std::nullopt;
+    return DateTime::FromCivil(y, mo, d, h, mi, s);
+}
 }  // namespace Clock
 
 }  // namespace engine

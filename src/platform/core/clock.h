@@ -1,5 +1,6 @@
 // The wall clock in local time, as plain civil date-times. Tests set the clock (or move it on) to
-// drive stamina regeneration, login days and timed offers.
+// drive stamina regeneration, login days and timed offers; --clock starts a running clock at a
+// chosen moment, and the developer keys move it on.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +38,12 @@ struct DateTime {
 namespace Clock {
 DateTime Now();
 void Set(DateTime now);         // freezes the clock at now
-void Advance(int64_t seconds);  // moves a set clock on
+void StartAt(DateTime now);     // a clock that runs on from now with the game's real time
+void Advance(int64_t seconds);  // moves a set or started clock on
 void UseSystem();               // back to the real clock
+
+// "2027-01-03T09:00", "2027-01-03T09:00:30", "2027-01-03 09:00" or "2027-01-03" (midnight).
+std::optional<DateTime> ParseOption(const std::string& text);
 }  // namespace Clock
 
 }  // namespace engine

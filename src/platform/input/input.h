@@ -7,7 +7,7 @@
 
 namespace engine {
 
-enum class Key { Escape, Space, Enter, Backspace, Left, Right, Up, Down, F1, F11, R, S, D, P, Count };
+enum class Key { Escape, Space, Enter, Backspace, Left, Right, Up, Down, F1, F11, R, S, D, P, C, V, B, N, F8, F9, Count };
 
 namespace Input {
 bool GetMouseButtonDown(int button);  // pressed this frame

@@ -1,5 +1,9 @@
 #include "platform/services/ads.h"
 
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/services/ads_sim.h"
+
 namespace engine::Ads {
 
 const char* Name(InitializationError e) {
@@ -71,6 +75,15 @@ std::unique_ptr<Service>& Slot() {
     static std::unique_ptr<Service> service;
     return service;
 }
+unsigned g_generation = 0;
+
+// Reports of a service come in at the start of a frame, before anything of the game runs.
+void Pump() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    World::Get().SetHook(World::Phase::Input, "ads", [] { Get().Update(Time::unscaledDeltaTime()); });
+}
 
 }  // namespace
 
@@ -78,10 +91,31 @@ std::unique_ptr<Service> MakeNoFillService() { return std::make_unique<NoFillSer
 
 Service& Get() {
     std::unique_ptr<Service>& s = Slot();
-    if (!s) s = MakeNoFillService();
+    if (!s) {
+        s = MakeNoFillService();
+        Pump();
+    }
     return *s;
 }
 
-void Set(std::unique_ptr<Service> service) { Slot() = std::move(service); }
+void Set(std::unique_ptr<Service> service) {
+    Slot() = std::move(service);
+    ++g_generation;
+    Pump();
+}
+
+unsigned Generation() { return g_generation; }
+
+std::unique_ptr<Service> MakeNetwork(const std::string& text, std::string& error) {
+    if (text == "none") return MakeNoFillService();
+    if (text == "house") return MakeSimulatedService(HouseSettings());
+    if (text == "sim" || text.rfind("sim:", 0) == 0) {
+        SimSettings settings;
+        if (!ParseSimSettings(text.size() > 4 ? text.substr(4) : "", settings, error)) return nullptr;
+        return MakeSimulatedService(settings);
+    }
+    error = "the ad network is none, house or sim:SETTINGS, not " + text;
+    return nullptr;
+}
 
 }  // namespace engine::Ads

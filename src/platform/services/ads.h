@@ -1,7 +1,7 @@
 // The ads service: initialisation with a game id, interstitial and rewarded units loaded and shown by
-// id with load and show reports, and a banner. The game talks to it only through this interface; the
-// one implementation shipped for now is a service that never fills (every load reports "no fill"),
-// so the game's video-gated controls stay disabled. Tests install services of their own.
+// id with load and show reports, and a banner. The game talks to it only through this interface.
+// Backends: a service that never fills, and the simulated network of ads_sim.h (house ads are that
+// network filling with the game's own cards). The network is chosen on the command line.
 #pragma once
 
 #include <functional>
@@ -48,9 +48,30 @@ struct BannerShowListener {
     std::function<void()> hidden;
 };
 
+// The ad on the screen, for the game to draw over everything while it lasts.
+struct Showing {
+    std::string unitId;
+    bool rewarded = false;
+    bool house = false;    // one of the game's own cards
+    float length = 0.0f;   // seconds until it has been seen to the end
+    float elapsed = 0.0f;  // seconds seen so far
+    int creative = 0;      // which card or picture (the service's own numbering)
+};
+
 class Service {
 public:
     virtual ~Service() = default;
+    // Called once a frame on the main thread with the frame's real seconds; a service that reports
+    // later delivers its reports from here.
+    virtual void Update(float seconds) {}
+    // The ad being shown, if any.
+    virtual const Showing* showing() const { return nullptr; }
+    // The viewer closes the ad on the screen (before its end that is a skip) or taps it.
+    virtual void CloseShowing() {}
+    virtual void ClickShowing() {}
+    // The banner as the game should draw it: shown or not, and where.
+    virtual bool bannerShown() const { return false; }
+    virtual BannerPosition bannerPosition() const { return BannerPosition::BottomCenter; }
     virtual void Initialize(const std::string& gameId, bool testMode, InitializationListener listener) = 0;
     virtual bool isInitialized() const = 0;
     // Interstitial and rewarded units alike: the unit id says which.
@@ -64,10 +85,18 @@ public:
 
 // The service in use; the one that never fills until another is installed.
 Service& Get();
-// Installs a service (null puts the never-filling one back).
+// Installs a service (null puts the never-filling one back). The service in use is stepped at the
+// start of every frame of the world.
 void Set(std::unique_ptr<Service> service);
+// Counts the services installed: whoever set a service up can tell whether it is still that one.
+unsigned Generation();
 // Initialisation completes; every load reports NoFill, every show NotReady, the banner never loads.
 // Reports are given at once, inside the call that asked for them.
 std::unique_ptr<Service> MakeNoFillService();
+
+// A network from its command-line text: "none" (never fills), "house" (the game's own cards), or
+// "sim:" with settings such as "sim:fill=0.7,latency=1.5,skip=0.2,seed=3". Null with a message when
+// the text cannot be read.
+std::unique_ptr<Service> MakeNetwork(const std::string& text, std::string& error);
 
 }  // namespace engine::Ads
