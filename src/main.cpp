@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "ads/UnAdsManager.h"
 #include "bot/Bot.h"
 #include "bot/ScreenMoments.h"
 #include "platform/app/app.h"
 #include "platform/storage/settings.h"
 #include "scene/GameSetup.h"
+#include "tower/Base.h"
 
 namespace {
 
@@ -19,13 +21,15 @@ const char* kGameUsage =
     "  --bot [die]           let the bot play (die: it steers into hazards)\n"
     "  --level N             start at level N (1 = the first), written into the profile\n"
     "  --shot-when SCREEN    with --screenshot: take it when the game shows menu, play, dying, dead,\n"
-    "                        chain (four platforms in one fall) or won\n";
+    "                        chain (four platforms in one fall) or won\n"
+    "  --until-level N       stop once level N is won, and print what the rewarded videos did\n";
 
 struct GameOptions {
     bool bot = false;
     bot::Bot::Mode botMode = bot::Bot::Mode::Play;
     int level = 0;  // 0: the profile's own
     std::string shotWhen;
+    int untilLevel = 0;
 };
 
 // Takes the game's own options out of argv; false with a message on a bad one.
@@ -46,6 +50,13 @@ bool TakeGameOptions(std::vector<const char*>& args, GameOptions& g, std::string
             auto r = std::from_chars(v.data(), v.data() + v.size(), n);
             if (r.ec != std::errc() || r.ptr != v.data() + v.size() || n < 1) return error = "--level needs a level number, not " + v, false;
             g.level = n;
+        } else if (a == "--until-level") {
+            int n = 0;
+            std::string v = hasValue ? args[++i] : "";
+            auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || n < 1)
+                return error = "--until-level needs a level number, not " + v, false;
+            g.untilLevel = n;
         } else if (a == "--shot-when") {
             g.shotWhen = hasValue ? args[++i] : "";
             if (!bot::ScreenMoment().Set(g.shotWhen))
@@ -85,7 +96,19 @@ int main(int argc, char** argv) {
     auto startLevel = [&] {
         if (game.level > 0) engine::Settings::SetInt("currentLevel", game.level - 1);
     };
+    if (game.untilLevel > 0) {
+        if (options.frames == -1 && options.headless) options.frames = 60 * 60 * 60;  // an hour of play at most
+        engine::App::Get().afterFrame = [&] {
+            if (game::Base::currentLevel >= game.untilLevel) engine::App::Get().RequestQuit();
+        };
+    }
     int code = game::RunGame(argc > 0 ? argv[0] : "ringfall", options, startLevel);
+    if (game.untilLevel > 0) {
+        const game::RewardedCounts& v = game::RewardedAds::counts;
+        std::printf("level reached %d; rewarded videos: %d shown, %d watched to the end, %d closed early, %d failed, "
+                    "%d rewards granted\n",
+                    game::Base::currentLevel + 1, v.shown, v.completed, v.skipped, v.failed, v.granted);
+    }
     if (!game.shotWhen.empty() && !moment.reached()) {
         std::fprintf(stderr, "ringfall: the game never showed the %s screen\n", game.shotWhen.c_str());
         return 3;

@@ -234,6 +234,9 @@ void initGiftItem1::setIcons() {
 }
 
 void initGiftItem1::Start() {
+    // An offer paid with a video asks for one as it is listed, so that it can be taken.
+    if (_config.money.usemoney <= 0.0f && _config.money.seead > 0)
+        if (UnAdsManager* ads = UnAdsManager::instance.get(); ads && !ads->getStateLoadedReward()) ads->loadRewardedAds();
     shop::Show(IMG.get(), false);
     if (_config.img > 0) {
         UI* ui = UI::Instance();

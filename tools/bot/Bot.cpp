@@ -39,7 +39,9 @@ int KindAt(const std::vector<Arc>& arcs, float a) {
 
 // The controls the bot presses when they are on screen, most urgent first.
 constexpr int kReadFrames = 60;  // a second at 60 frames per second
-const char* const kControls[] = {"messageYes", "messageClose", "close", "restartBTN", "continueBTN", "tapToStart"};
+// A video revive or restart is taken whenever its video is ready (its control is on only then).
+const char* const kControls[] = {"messageYes", "messageClose", "close",      "btnRevive",
+                                 "restartADBTN", "restartBTN",  "continueBTN", "tapToStart"};
 
 }  // namespace
 

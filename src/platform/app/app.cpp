@@ -149,6 +149,12 @@ bool App::Step(float frameSeconds) {
     Screen::SetSize(window_->width(), window_->height());
     if (inputFilter) inputFilter(state);
     Input::BeginFrame(state);
+    // Developer keys for the wall clock: F8 moves it an hour on, F9 a day (stamina, login days and
+    // offers can be tried without waiting).
+    if (Input::GetKeyDown(Key::F8) || Input::GetKeyDown(Key::F9)) {
+        Clock::Advance(Input::GetKeyDown(Key::F9) ? 86400 : 3600);
+        Log::Info("clock moved on to " + Clock::Now().ToStoredText());
+    }
     double now = window_->Now();
     Time::BeginFrame(frameSeconds, now);
     World::Get().Frame();

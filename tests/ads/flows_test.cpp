@@ -1,0 +1,351 @@
+// Every path of the game that waits on an advertisement or on the wall clock, played in the real game
+// (headless) through the pointer, with the ad network and the clock chosen as the command line
+// chooses them: video revives watched or skipped, the restart paid by a late video, the ad box's
+// tickets and revive money, the ad-paid gift offer, interstitial pacing, a network that cannot
+// start; stamina, a clock put back, login days and the timed offer across a restart of the game.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "ads/AdScreen.h"
+#include "ads/UnAdsManager.h"
+#include "ads/seeAdGetRevive.h"
+#include "config/Config.h"
+#include "infra/Debug.h"
+#include "infra/LanguageLocalizationManager.h"
+#include "platform/app/app.h"
+#include "platform/core/clock.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/services/ads.h"
+#include "platform/services/ads_sim.h"
+#include "platform/storage/resources.h"
+#include "platform/storage/settings.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "run/mc.h"
+#include "scene/GameSetup.h"
+#include "screens/UI.h"
+#include "shop/ShopPanels.h"
+#include "shop/TimeCountDownShowGift.h"
+#include "shop/initGiftItem1.h"
+#include "tower/Base.h"
+
+using namespace game;
+namespace Settings = engine::Settings;
+
+namespace {
+
+class AdFlows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::World::Get().Reset();
+        engine::Time::Reset();
+        Settings::SetBackend(Settings::MakeMemoryBackend());
+        engine::Resources::SetDataDir(RINGFALL_SOURCE_DATA);
+        Config::Reset();
+        BaseProfile::ResetFields();
+        Debug::Clear();
+        mc::stat = WAITTING;
+        mc::statbak = WAITTING;
+        mc::go2Next = false;
+        mc::score = 0;
+        mc::_durTime = 0.0;
+        LanguageLocalizationManager::SetLanguageOverride("en");
+    }
+    void TearDown() override {
+        app().Close();
+        engine::World::Get().Reset();
+        engine::Ads::Set(nullptr);
+        engine::Clock::UseSystem();
+        engine::Time::SetTimeScale(1.0f);
+    }
+    static engine::App& app() { return engine::App::Get(); }
+
+    // A launch of the game with the network and clock options, on the profile kept so far.
+    void Launch(const std::string& network, const std::string& clock = "2027-01-03T09:00") {
+        engine::AppOptions options;
+        options.headless = true;
+        options.width = 540;
+        options.height = 960;
+        options.ads = network;
+        options.clock = clock;
+        ASSERT_TRUE(app().Open(options));
+        RegisterScenes();
+        engine::SceneManager::LoadSceneNow("game");
+        Steps(3);
+    }
+    // The player closes the game; the profile stays.
+    void Quit() {
+        app().Close();
+        engine::World::Get().Reset();
+        mc::stat = WAITTING;
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) app().Step(1.0f / 60.0f);
+    }
+    // Runs frames until the condition holds; false when it never did within the seconds.
+    bool WaitFor(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < int(seconds * 60.0f); ++i) {
+            if (done()) return true;
+            Steps(1);
+        }
+        return done();
+    }
+    void Tap(engine::GameObject* target) {
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(target->activeInHierarchy()) << target->name;
+        const engine::Rect r = target->GetComponent<engine::RectTransform>()->screenRect();
+        const glm::vec2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        app().headless()->SetPointer(true, at);
+        Steps(1);
+        app().headless()->SetPointer(false, at);
+        Steps(2);
+    }
+    static engine::GameObject* Anywhere(const char* name) {
+        for (const auto& root : engine::World::Get().roots())
+            if (engine::GameObject* g = root->name == name ? root.get() : root->FindDeep(name)) return g;
+        return nullptr;
+    }
+    static engine::Button* Control(const char* name) {
+        engine::GameObject* g = Anywhere(name);
+        return g ? g->GetComponent<engine::Button>() : nullptr;
+    }
+    static bool On(const char* name) {
+        engine::Button* b = Control(name);
+        return b && b->interactable && b->gameObject()->activeInHierarchy();
+    }
+    static bool AdUp() {
+        engine::GameObject* card = Anywhere("adCard");
+        return card && card->activeInHierarchy();
+    }
+    // Into a run and straight to its death screen.
+    void PlayAndDie() {
+        BaseProfile::setPrefs("spirit", std::max(Base::currentSpirit, 5));
+        UI::Instance()->GamePlay();
+        Steps(30);
+        ASSERT_EQ(mc::stat, PLAYING);
+        mc::Instance()->Fail();
+        Steps(1);
+        ASSERT_EQ(mc::stat, DEAD);
+    }
+};
+
+TEST_F(AdFlows, AVideoRevivesWhenWatchedToTheEndAndTheNextDeathOffersTheNextVideo) {
+    Launch("sim:fill=1,latency=1,video=2,skip=0");
+    const RewardedCounts before = RewardedAds::counts;
+    PlayAndDie();
+    // The first death of the launch: its load comes in and both video controls turn on.
+    ASSERT_TRUE(WaitFor([] { return On("btnRevive") && On("restartADBTN"); }, 3.0f));
+    Tap(Anywhere("btnRevive"));
+    ASSERT_TRUE(AdUp()) << "the video is drawn over the game";
+    EXPECT_EQ(mc::stat, ADING);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the game waits under the ad";
+    ASSERT_TRUE(WaitFor([] { return mc::stat == PLAYING; }, 4.0f));
+    EXPECT_FALSE(AdUp());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(RewardedAds::counts.granted, before.granted + 1);
+
+    // The next death: the video loaded after the last one was shown turns the controls on again.
+    Steps(30);
+    mc::Instance()->Fail();
+    ASSERT_TRUE(WaitFor([] { return On("btnRevive") && On("restartADBTN"); }, 3.0f));
+}
+
+TEST_F(AdFlows, AHouseVideoClosedBeforeItsEndGrantsNothing) {
+    Launch("house");
+    const RewardedCounts before = RewardedAds::counts;
+    PlayAndDie();
+    ASSERT_TRUE(WaitFor([] { return On("btnRevive"); }, 3.0f));
+    Tap(Anywhere("btnRevive"));
+    ASSERT_TRUE(AdUp());
+    Steps(60);
+    EXPECT_EQ(Anywhere("adClose")->FindChild("Text")->GetComponent<engine::Text>()->text,
+              LanguageLocalizationManager::Text("AD_SKIP"));
+    Tap(Anywhere("adClose"));
+    Steps(2);
+    EXPECT_FALSE(AdUp());
+    EXPECT_EQ(mc::stat, DEAD) << "no revive for a skipped video";
+    EXPECT_EQ(RewardedAds::counts.granted, before.granted);
+    EXPECT_EQ(RewardedAds::counts.skipped, before.skipped + 1);
+
+    // Watched to the end this time: the card says so and the close revives.
+    ASSERT_TRUE(WaitFor([] { return On("btnRevive"); }, 3.0f));
+    Tap(Anywhere("btnRevive"));
+    Steps(int(engine::Ads::HouseSettings().video * 60.0f) + 30);
+    EXPECT_EQ(Anywhere("countdown")->GetComponent<engine::Text>()->text,
+              LanguageLocalizationManager::Text("AD_REWARD_EARNED"));
+    Tap(Anywhere("adClose"));
+    ASSERT_TRUE(WaitFor([] { return mc::stat == PLAYING; }, 1.0f));
+    EXPECT_EQ(RewardedAds::counts.granted, before.granted + 1);
+}
+
+TEST_F(AdFlows, TheRestartByVideoWaitsForAFillLaterThanTheDeathScreen) {
+    Launch("sim:fill=1,latency=6,video=2");
+    PlayAndDie();
+    Steps(70);
+    EXPECT_TRUE(Anywhere("restartBTN")->activeInHierarchy());
+    EXPECT_FALSE(On("restartADBTN")) << "no video yet";
+    ASSERT_TRUE(WaitFor([] { return On("restartADBTN"); }, 10.0f));
+    const int stamina = Base::currentSpirit;
+    Tap(Anywhere("restartADBTN"));
+    ASSERT_TRUE(WaitFor([] { return mc::stat == WAITTING; }, 4.0f));
+    EXPECT_EQ(Base::currentSpirit, stamina) << "the video paid for the restart";
+}
+
+TEST_F(AdFlows, TheAdBoxPlaysItsVideoForTicketsAndForReviveMoney) {
+    Settings::SetInt("currentLevel", 19);
+    Launch("sim:fill=1,latency=2,video=2");
+    UI* ui = UI::Instance();
+    ui->showHellModeBox();
+    const int tickets = Base::currentTickets;
+    ASSERT_TRUE(WaitFor([] { return On("getTickets"); }, 4.0f));
+    Tap(Anywhere("getTickets"));
+    ASSERT_TRUE(WaitFor(AdUp, 1.0f));
+    ASSERT_TRUE(WaitFor([] { return !AdUp(); }, 4.0f));
+    Steps(2);
+    EXPECT_EQ(Base::currentTickets, tickets + 1);
+    EXPECT_EQ(Settings::GetInt("currentTickets", 0), tickets + 1);
+    EXPECT_FALSE(ui->ADBox->activeSelf());
+
+    // The revive-money prompt's button, pressed while the next video is still on its way: the box
+    // waits with its message and plays the video when it comes.
+    ui->closeHellModeBox();
+    const int money = Base::currentReverseMoney;
+    seeAdGetRevive offer;
+    offer.onClick(true);
+    ui->OpenADBox();
+    Steps(1);
+    EXPECT_EQ(ui->ADTYPE, 4);
+    EXPECT_TRUE(ui->ADBox->activeInHierarchy());
+    ASSERT_TRUE(WaitFor(AdUp, 4.0f));
+    ASSERT_TRUE(WaitFor([] { return !AdUp(); }, 4.0f));
+    Steps(2);
+    EXPECT_EQ(Base::currentReverseMoney, money + 1);
+}
+
+TEST_F(AdFlows, AnAdPaidGiftOfferCanBeTakenTwiceInARow) {
+    Launch("sim:fill=1,latency=1,video=2");
+    UI::Instance()->shopShowControll->ShowShop(1);
+    Steps(3);
+    auto row = [] {
+        for (auto* r : engine::FindObjectsOfType<initGiftItem1>())
+            if (r->_config.nID == 0) return r->gameObject();
+        return static_cast<engine::GameObject*>(nullptr);
+    };
+    ASSERT_NE(row(), nullptr);
+    const int stamina = Base::currentSpirit;
+    for (int take = 1; take <= 2; ++take) {
+        ASSERT_TRUE(WaitFor([&] { return row()->GetComponent<engine::Button>()->interactable; }, 3.0f)) << take;
+        Tap(row()->FindChild("pricePill"));
+        ASSERT_TRUE(WaitFor([] { return !AdUp() && mc::stat == WAITTING; }, 4.0f));
+        Steps(2);
+        EXPECT_EQ(Base::currentSpirit, stamina + 5 * take) << take;
+    }
+}
+
+TEST_F(AdFlows, InterstitialsComeOnEveryThirdOccasionAndNeverForANoAdsOwner) {
+    Launch("sim:fill=1,latency=0.5,inter=2");
+    UnAdsManager* ads = UnAdsManager::instance.get();
+    ASSERT_EQ(ads->countNeedAds, 3);
+    struct Case {
+        bool noAds;
+        bool shown;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        BaseProfile::isNoAds = c.noAds;
+        ads->countToAds = 1;
+        int closed = 0;
+        ads->TryToAds([&] { ++closed; });
+        EXPECT_EQ(closed, 1) << "the second occasion only counts";
+        ads->loadConditionalInter();  // the next occasion is the due one: its ad is loaded now
+        Steps(60);
+        ads->TryToAds([&] { ++closed; });
+        Steps(2);
+        EXPECT_EQ(AdUp(), c.shown) << c.noAds;
+        EXPECT_EQ(WaitFor([&] { return closed == 2; }, 3.0f), true) << c.noAds;
+        EXPECT_FALSE(AdUp());
+        EXPECT_EQ(ads->countToAds, 0);
+    }
+}
+
+TEST_F(AdFlows, ANetworkThatCannotStartLeavesVideosOffAndTheAdBoxGivesUp) {
+    Launch("sim:initfail=1,latency=0.5");
+    engine::SceneManager::LoadScene("game");
+    Steps(60);
+    int failures = 0;
+    for (const std::string& line : Debug::lines()) failures += line.find("Initialization Failed") != std::string::npos;
+    EXPECT_EQ(failures, 1) << "started once a launch, not again with the reloaded scene";
+
+    PlayAndDie();
+    EXPECT_FALSE(WaitFor([] { return On("btnRevive") || On("restartADBTN"); }, 4.0f));
+    UI* ui = UI::Instance();
+    ui->seeADGetTickets();
+    ui->OpenADBox();
+    Steps(int(UI::kAdWaitSeconds * 60.0f) + 10);
+    EXPECT_FALSE(ui->ADBox->activeSelf()) << "the box does not wait for good";
+    EXPECT_TRUE(ui->messagebox->activeSelf());
+    EXPECT_EQ(ui->messageText->GetComponent<engine::Text>()->text, LanguageLocalizationManager::Text("ADNOTREADY"));
+}
+
+TEST_F(AdFlows, StaminaComesBackOnTimeAndAClockPutBackADayNeitherStallsItNorPays) {
+    Launch("none");
+    const int R = Config::Instance().value(Config::RespiritTime);
+    BaseProfile::setPrefs("spirit", 3);
+    Steps(2);
+    engine::Clock::Advance(R + 1);
+    Steps(2);
+    EXPECT_EQ(Base::currentSpirit, 4);
+
+    // Back a day: the countdown starts from now instead of waiting a day.
+    engine::Clock::Advance(-86400);
+    Steps(2);
+    EXPECT_EQ(Base::currentSpirit, 4);
+    engine::Clock::Advance(R + 1);
+    Steps(2);
+    EXPECT_EQ(Base::currentSpirit, 5);
+}
+
+TEST_F(AdFlows, SevenLoginDaysInARowThenAnEighthAndNoneForAClockPutBack) {
+    for (int day = 1; day <= 8; ++day) {
+        Launch("none", "2027-01-0" + std::to_string(day) + "T09:00");
+        EXPECT_EQ(Base::rewardsTimes, day);
+        EXPECT_EQ(Settings::GetInt("rewardsTimes", 0), day);
+        Quit();
+    }
+    // A second launch on the eighth day and one on the clock put back a day count nothing.
+    const int stamina = Settings::GetInt("currentSpirit", 0);
+    for (const char* clock : {"2027-01-08T20:00", "2027-01-07T09:00"}) {
+        Launch("none", clock);
+        EXPECT_EQ(Base::rewardsTimes, 8) << clock;
+        EXPECT_EQ(Base::currentSpirit, stamina) << clock;
+        Quit();
+    }
+}
+
+TEST_F(AdFlows, TheTimedOfferCountsOnAcrossARestartOfTheGame) {
+    Settings::SetInt(GiftOfferKeys::kUnlocked, 1);
+    Launch("none");
+    engine::GameObject* offer = Anywhere("giftOffer");
+    ASSERT_TRUE(offer && offer->activeInHierarchy());
+    Steps(600);
+    const float before = Settings::GetFloat(GiftOfferKeys::kTimePass, 0.0f);
+    EXPECT_GE(before, 10.0f);
+    Quit();
+
+    // Shown before: this time the player opens it from the menu.
+    Launch("none");
+    Tap(Anywhere("giftOfferEntry"));
+    offer = Anywhere("giftOffer");
+    ASSERT_TRUE(offer && offer->activeInHierarchy());
+    Steps(60);
+    // It goes on from where it stood, a second later.
+    const float after = Settings::GetFloat(GiftOfferKeys::kTimePass, 0.0f);
+    EXPECT_NEAR(after, before + 1.0f, 0.1f);
+    EXPECT_EQ(offer->GetComponent<TimeCountDownShowGift>()->timeLeft->text,
+              "00:14:" + std::to_string(59 - int(after)));
+}
+
+}  // namespace
