@@ -606,7 +606,7 @@ void BuildAdScreen() {
     auto* screen = root->AddComponent<AdScreen>();
 
     GameObject* card = ui::Object("adCard", root, Place::Fill());
-    Shade("shade", card, Color(0.03f, 0.04f, 0.10f, 0.96f));
+    Shade(card, Color(0.03f, 0.04f, 0.10f, 0.96f));
     screen->card = card;
     engine::Image* tag = ui::Picture("header", card, Place::At({0.0f, 1.0f}, {170.0f, -90.0f}, {260.0f, 76.0f}),
                                      Icon("panel_dark"), Color(1.0f, 1.0f, 1.0f, 0.35f));
@@ -623,7 +623,7 @@ void BuildAdScreen() {
     picture->preserveAspect = true;
     screen->picture = picture;
     screen->title = Words("title", f, AtCentre(0.0f, -160.0f, {800.0f, 130.0f}), "", 66, kInk);
-    screen->line = Words("line", f, AtCentre(0.0f, -360.0f, {780.0f, 240.0f}), "", 46, kInk, false);
+    screen->line = Words("line", f, AtCentre(0.0f, -360.0f, {780.0f, 240.0f}), "", 46, kInk, TextAnchor::MiddleCenter, false);
 
     engine::Button* close = CaptionButton("adClose", card, AtBottom(0.0f, 170.0f, {620.0f, 150.0f}), "button_grey",
                                           "", 54, "close");
@@ -637,7 +637,7 @@ void BuildAdScreen() {
 
     // The banner: a strip across the screen's width at the service's anchor.
     GameObject* banner = ui::Object("banner", root, Place{{0, 0}, {1, 0}, {0, 0}, {0.0f, 150.0f}, {0.5f, 0.0f}});
-    Shade("back", banner, Color(0.10f, 0.12f, 0.26f, 0.95f));
+    Shade(banner, Color(0.10f, 0.12f, 0.26f, 0.95f));
     ui::Picture("icon", banner, Place::At({0.0f, 0.5f}, {100.0f, 0.0f}, {110.0f, 110.0f}), Icon("shop_bag"));
     Words("Text", banner, Place{{0, 0}, {1, 1}, {60.0f, 0.0f}, {-240.0f, -20.0f}}, "HOUSE_BANNER", 42);
     screen->banner = banner;
