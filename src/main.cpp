@@ -18,7 +18,7 @@
 namespace {
 
 const char* kGameUsage =
-    "  --bot [die]           let the bot play (die: it steers into hazards)\n"
+    "  --bot [die|clumsy]    let the bot play (die: it steers into hazards; clumsy: once a level)\n"
     "  --level N             start at level N (1 = the first), written into the profile\n"
     "  --shot-when SCREEN    with --screenshot: take it when the game shows menu, play, dying, dead,\n"
     "                        chain (four platforms in one fall) or won\n"
@@ -42,6 +42,9 @@ bool TakeGameOptions(std::vector<const char*>& args, GameOptions& g, std::string
             g.bot = true;
             if (hasValue && std::string(args[i + 1]) == "die") {
                 g.botMode = bot::Bot::Mode::Die;
+                ++i;
+            } else if (hasValue && std::string(args[i + 1]) == "clumsy") {
+                g.botMode = bot::Bot::Mode::Clumsy;
                 ++i;
             }
         } else if (a == "--level") {

@@ -670,6 +670,13 @@ void DebugScreen::Update() {
         ball->Fail();
     }
     if (frames == 60 && ball && screen == "complete") ball->Win();
+    // The ad screens: a video card (asked for, then shown once loaded) and the banner.
+    if (UnAdsManager* ads = UnAdsManager::instance.get()) {
+        if (frames == 3 && screen == "adcard") ads->loadRewardedAds();
+        if (frames == 90 && screen == "adcard") ads->showRewardedAds({});
+        if (frames == 3 && screen == "banner")
+            if (BannerAds* banner = ads->_banner.get()) banner->LoadAndShowBanner();
+    }
     if (frames != 3) return;
     if (screen == "message") {
         ui->MessageBoxYes_No(LanguageLocalizationManager::Text("GETSKIN"), "", {}, {}, 2);

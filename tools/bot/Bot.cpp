@@ -194,6 +194,7 @@ bool Bot::TapControls(engine::Input::FrameState& state) {
 void Bot::Steer(engine::Input::FrameState& state) {
     game::Base* base = game::Base::Instance();
     game::mc* ball = game::mc::Instance();
+    if (game::mc::stat == game::DEAD) clumsyLevel_ = game::Base::currentLevel;
     if (!base || !ball || game::mc::stat != game::PLAYING || !ball->isActive) {
         down_ = false;
         state.pointerDown = false;
@@ -208,7 +209,9 @@ void Bot::Steer(engine::Input::FrameState& state) {
     // gap, but lands on a safe segment first whenever it is in a fall, since a long fall would smash
     // the hazard it is aiming at instead of dying on it.
     Aim aim = Aim::Gap;
-    if (mode_ == Mode::Die) {
+    if (mode_ == Mode::Clumsy && game::mc::stat == game::PLAYING && clumsyLevel_ == game::Base::currentLevel) {
+        // Died here once already: play the level through.
+    } else if (mode_ == Mode::Die || mode_ == Mode::Clumsy) {
         const bool hasHazard =
             std::any_of(arcs.begin(), arcs.end(), [](const Arc& a) { return a.kind == Arc::Hazard; });
         const int u = game::Base::currentLevel + 1;

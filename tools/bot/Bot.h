@@ -36,7 +36,9 @@ float TurnToTarget(const std::vector<Arc>& arcs, float ballAngle, Aim aim);
 
 class Bot {
 public:
-    enum class Mode { Play, Die, Idle };
+    // Clumsy: dies once on every level (on purpose), then plays it through; the run meets every death
+    // screen's offers without staying on one level.
+    enum class Mode { Play, Die, Idle, Clumsy };
 
     // Installs itself as the app's input filter.
     explicit Bot(Mode mode = Mode::Play);
@@ -69,6 +71,7 @@ private:
     // control plays the camera's opening clip, and a second tap would start it over).
     std::string lastControl_;
     int sameControlWait_ = 0;
+    int clumsyLevel_ = -1;  // the level a clumsy bot has died on already
 };
 
 }  // namespace bot
