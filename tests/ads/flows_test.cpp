@@ -185,8 +185,8 @@ TEST_F(AdFlows, AHouseVideoClosedBeforeItsEndGrantsNothing) {
 TEST_F(AdFlows, TheRestartByVideoWaitsForAFillLaterThanTheDeathScreen) {
     Launch("sim:fill=1,latency=6,video=2");
     PlayAndDie();
-    Steps(70);
-    EXPECT_TRUE(Anywhere("restartBTN")->activeInHierarchy());
+    // The plain restart comes a second after the death screen, the video long after.
+    ASSERT_TRUE(WaitFor([] { return Anywhere("restartBTN")->activeInHierarchy(); }, 2.0f));
     EXPECT_FALSE(On("restartADBTN")) << "no video yet";
     ASSERT_TRUE(WaitFor([] { return On("restartADBTN"); }, 10.0f));
     const int stamina = Base::currentSpirit;
