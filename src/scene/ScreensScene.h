@@ -11,7 +11,8 @@ namespace game {
 inline constexpr float kCanvasWidth = 1080.0f;
 inline constexpr float kCanvasHeight = 1920.0f;
 
-// Creates "Main Camera", "Directional Light", "UnAdsManager" and "Canvas" with everything under them.
+// Creates "Main Camera", "Directional Light", "UnAdsManager", "Canvas" with everything under them, and
+// "AdCanvas" (the full-screen ad card and the banner, drawn above every other canvas).
 void BuildScreens();
 // Points the screens at the ball controller and binds the controls that call into it.
 void WireScreens();

@@ -287,6 +287,18 @@ void UI::showSkillInfoBox() { ShowObject(skillInfoBox, true); }
 void UI::closeSkillInfoBox() { ShowObject(skillInfoBox, false); }
 void UI::closeSkinChance() { ShowObject(skinChanceBox, false); }
 void UI::closeHellModeBox() { ShowObject(hellModeBox, false); }
+void UI::hideBanner() {
+    if (UnAdsManager* ads = UnAdsManager::instance.get())
+        if (BannerAds* banner = ads->_banner.get(); banner && (banner->isShowing || banner->isLoadAndShow))
+            banner->HideBannerAd();
+}
+
+void UI::showBanner() {
+    if (Base::isNoAds) return;
+    if (UnAdsManager* ads = UnAdsManager::instance.get())
+        if (BannerAds* banner = ads->_banner.get()) banner->LoadAndShowBanner();
+}
+
 void UI::OpenADBox() { ShowObject(ADBox, true); }
 void UI::CloseADBox() { ShowObject(ADBox, false); }
 

@@ -121,9 +121,10 @@ class UI : public SingletonManager<UI> {
     void closeHellModeBox();
     void OpenADBox();
     void CloseADBox();
+    // The banner of the ads service: shown (never for a no-ads owner) and hidden.
+    void hideBanner();
+    void showBanner();
     // Kept for the controls and callers that name them; they have no effect.
-    void hideBanner() {}
-    void showBanner() {}
     void showNoads() {}
     void closeNoads() {}
     void StartRateUs() {}

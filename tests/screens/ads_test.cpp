@@ -177,3 +177,32 @@ TEST_F(LoginDays, GiveTheDailyBonusOncePerCalendarDay) {
 
 }  // namespace
 }  // namespace screens_test
+
+namespace screens_test {
+namespace {
+
+TEST_F(Ads, TheBannerShowsOnceAtItsAnchorAndHidesWhenAsked) {
+    std::string error;
+    engine::Ads::Set(engine::Ads::MakeNetwork("sim:latency=0.2", error));
+    MakeManager(3);
+    auto* banner = manager->gameObject()->AddComponent<game::BannerAds>();
+    banner->_bannerPosition = engine::Ads::BannerPosition::TopCenter;
+    Frames(2);
+    banner->LoadAndShowBanner();
+    Frames(30);
+    ASSERT_TRUE(banner->isShowing);
+    EXPECT_TRUE(engine::Ads::Get().bannerShown());
+    EXPECT_EQ(engine::Ads::Get().bannerPosition(), engine::Ads::BannerPosition::TopCenter);
+    banner->LoadAndShowBanner();  // already showing: nothing happens
+    Frames(30);
+    int loads = 0;
+    for (const std::string& line : game::Debug::lines()) loads += line == "Banner loaded";
+    EXPECT_EQ(loads, 1);
+    banner->HideBannerAd();
+    Frames(2);
+    EXPECT_FALSE(banner->isShowing);
+    EXPECT_FALSE(engine::Ads::Get().bannerShown());
+}
+
+}  // namespace
+}  // namespace screens_test
