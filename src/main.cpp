@@ -22,7 +22,8 @@ const char* kGameUsage =
     "  --level N             start at level N (1 = the first), written into the profile\n"
     "  --shot-when SCREEN    with --screenshot: take it when the game shows menu, play, dying, dead,\n"
     "                        chain (four platforms in one fall) or won\n"
-    "  --until-level N       stop once level N is won, and print what the rewarded videos did\n";
+    "  --until-level N       stop once level N is won, and print what the rewarded videos did\n"
+    "  --store-traffic       at the end, print what the settings store wrote to the disk\n";
 
 struct GameOptions {
     bool bot = false;
@@ -30,6 +31,7 @@ struct GameOptions {
     int level = 0;  // 0: the profile's own
     std::string shotWhen;
     int untilLevel = 0;
+    bool storeTraffic = false;
 };
 
 // Takes the game's own options out of argv; false with a message on a bad one.
@@ -60,6 +62,8 @@ bool TakeGameOptions(std::vector<const char*>& args, GameOptions& g, std::string
             if (r.ec != std::errc() || r.ptr != v.data() + v.size() || n < 1)
                 return error = "--until-level needs a level number, not " + v, false;
             g.untilLevel = n;
+        } else if (a == "--store-traffic") {
+            g.storeTraffic = true;
         } else if (a == "--shot-when") {
             g.shotWhen = hasValue ? args[++i] : "";
             if (!bot::ScreenMoment().Set(g.shotWhen))
@@ -111,6 +115,11 @@ int main(int argc, char** argv) {
         std::printf("level reached %d; rewarded videos: %d shown, %d watched to the end, %d closed early, %d failed, "
                     "%d rewards granted\n",
                     game::Base::currentLevel + 1, v.shown, v.completed, v.skipped, v.failed, v.granted);
+    }
+    if (game.storeTraffic) {
+        engine::SettingsBackend::Traffic t = engine::Settings::Backend().traffic();
+        std::printf("settings store: %llu writes, %llu bytes\n", static_cast<unsigned long long>(t.writes),
+                    static_cast<unsigned long long>(t.bytes));
     }
     if (!game.shotWhen.empty() && !moment.reached()) {
         std::fprintf(stderr, "ringfall: the game never showed the %s screen\n", game.shotWhen.c_str());

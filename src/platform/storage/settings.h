@@ -3,6 +3,7 @@
 // memory in tests).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,14 @@ public:
     virtual bool DeleteAll() = 0;
     // Where the values live, for log lines and tests: the database file, empty for memory.
     virtual std::string Location() const { return {}; }
+
+    // What the store has cost the disk since it was opened: commits, and the bytes they and the
+    // log's copies into the main file wrote. Zero for stores without a disk.
+    struct Traffic {
+        uint64_t writes = 0;
+        uint64_t bytes = 0;
+    };
+    virtual Traffic traffic() const { return {}; }
 };
 
 namespace Settings {

@@ -81,6 +81,9 @@ public:
         auto fail = [&](int code, std::string message) { return failAs(Classify(code, existed), message); };
         if (rc != SQLITE_OK) return fail(rc, store->db_ ? sqlite3_errmsg(store->db_) : sqlite3_errstr(rc));
         sqlite3_extended_result_codes(store->db_, 1);
+        // The hook counts what each commit appends to the log; it replaces SQLite's own automatic
+        // checkpoint, so it checkpoints at the same 1000 pages itself.
+        sqlite3_wal_hook(store->db_, &SqliteSettings::AfterCommit, store.get());
         sqlite3_busy_timeout(store->db_, options.busyTimeoutMs);
         // Closing the last connection checkpoints and deletes the -wal file. Until the file has
         // proved sound, a close must leave the log as it found it: it may hold the latest saves
@@ -192,8 +195,31 @@ public:
     }
 
     std::string Location() const override { return path_; }
+    Traffic traffic() const override { return traffic_; }
 
 private:
+    static int AfterCommit(void* self, sqlite3* db, const char* name, int logPages) {
+        auto* store = static_cast<SqliteSettings*>(self);
+        int pageSize = 4096;
+        if (sqlite3_stmt* s = nullptr; sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &s, nullptr) == SQLITE_OK) {
+            if (sqlite3_step(s) == SQLITE_ROW) pageSize = sqlite3_column_int(s, 0);
+            sqlite3_finalize(s);
+        }
+        // A log that shrank was started again from its beginning, header (32 bytes) first.
+        const uint64_t frame = uint64_t(pageSize) + 24;
+        uint64_t appended = logPages >= store->logPages_ ? uint64_t(logPages - store->logPages_) * frame
+                                                         : uint64_t(logPages) * frame + 32;
+        store->traffic_.writes += 1;
+        store->traffic_.bytes += appended;
+        store->logPages_ = logPages;
+        if (logPages >= 1000) {
+            int inLog = 0, copied = 0;
+            if (sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, &inLog, &copied) == SQLITE_OK)
+                store->traffic_.bytes += uint64_t(copied > 0 ? copied : 0) * uint64_t(pageSize);
+        }
+        return SQLITE_OK;
+    }
+
     explicit SqliteSettings(std::string path) : path_(std::move(path)) {}
 
     int Prepare(const char* sql, sqlite3_stmt** out) {
@@ -223,6 +249,8 @@ private:
     }
 
     std::string path_;
+    Traffic traffic_;
+    int logPages_ = 0;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
