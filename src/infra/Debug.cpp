@@ -13,12 +13,18 @@ void Debug::Log(std::string_view text) {
     LogOutput(std::string(text));
 }
 
+// A bad table cell or a failed save must reach whoever reads the console: the game scene has no
+// on-screen log label, so a line kept only there is seen by nobody.
 void Debug::LogWarning(std::string_view text) {
-    LogOutput("[Warning] " + std::string(text));
+    std::string line = "[Warning] " + std::string(text);
+    engine::Log::Warning(line);
+    LogOutput(std::move(line));
 }
 
 void Debug::LogError(std::string_view text) {
-    LogOutput("[Error] " + std::string(text));
+    std::string line = "[Error] " + std::string(text);
+    engine::Log::Error(line);
+    LogOutput(std::move(line));
 }
 
 std::string Debug::Text() {

@@ -1,5 +1,6 @@
-// The game's logger. Log lines go to the engine console and to the on-screen log (the last 11 lines,
-// shown by the label object "LogUI"); warnings and errors go to the on-screen log only.
+// The game's logger. Every line goes to the engine console at its level (stderr on the desktop, the
+// browser console on the web) and to the on-screen log (the last 11 lines, shown by the label object
+// "LogUI"); warnings and errors carry their "[Warning] " and "[Error] " prefixes in both.
 #pragma once
 
 #include <deque>

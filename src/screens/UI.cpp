@@ -105,6 +105,14 @@ void UI::Start() {
         Settings::SetInt("crazyStat", 0);
     }
 
+    // A store the game may not write (permissions, another copy of the game holding it): the player
+    // plays on and is told once per launch, not at every level, that none of it will be kept.
+    static bool toldUnsaved = false;
+    if (!toldUnsaved && Settings::Backend().Unsaved()) {
+        toldUnsaved = true;
+        MessageBox(LanguageLocalizationManager::Text("PROGRESS_NOT_SAVED"), "", {});
+    }
+
     UnAdsManager* ads = UnAdsManager::instance.get();
     if (!ads) {
         Debug::LogError("UI: the ad manager is missing from the scene");

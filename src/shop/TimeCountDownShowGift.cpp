@@ -28,8 +28,21 @@ std::string TimeCountDownShowGift::Clock(int seconds) {
 }
 
 void TimeCountDownShowGift::Start() {
-    nTimePass = Settings::GetFloat(keys::kTimePass, 0.0f);
+    nTimePass = storedTimePass_ = Settings::GetFloat(keys::kTimePass, 0.0f);
     shop::Show(_close.get(), false);
+}
+
+// The countdown reaches the disk once per second of display, at the reminder marks, at the end and
+// whenever the panel goes away (closed, hidden, the scene reloaded): a game killed with the panel up
+// gives the player back at most a second, and the flash is spared a write per frame.
+void TimeCountDownShowGift::StoreTimePass() {
+    if (nTimePass == storedTimePass_) return;
+    Settings::SetFloat(keys::kTimePass, nTimePass);
+    storedTimePass_ = nTimePass;
+}
+
+void TimeCountDownShowGift::OnDisable() {
+    StoreTimePass();
 }
 
 void TimeCountDownShowGift::SetTimes(const std::string& text) {
@@ -38,6 +51,7 @@ void TimeCountDownShowGift::SetTimes(const std::string& text) {
 }
 
 void TimeCountDownShowGift::EndOffer() {
+    StoreTimePass();
     SetTimes(shop::Localized("LAST_CHANCE"));
     gameObject()->SetActive(false);
     Settings::SetInt(keys::kShowFlag, 1);
@@ -46,17 +60,19 @@ void TimeCountDownShowGift::EndOffer() {
 
 void TimeCountDownShowGift::Update() {
     nTimePass += engine::Time::deltaTime();
-    Settings::SetFloat(keys::kTimePass, nTimePass);
+    if (nTimePass - storedTimePass_ >= 1.0f) StoreTimePass();
 
     if (nTimePass > 5.0f && _close && !_close->activeSelf()) _close->SetActive(true);
 
     if (fLimit1 < nTimePass && nTimePass < fLimit2) {
         if (Settings::GetInt(keys::kTimeOut300, 0) == 0) {
+            StoreTimePass();
             Settings::SetInt(keys::kShowFlag, 1);
             Settings::SetInt(keys::kTimeOut300, 1);
         }
     } else if (fLimit2 <= nTimePass && nTimePass < fLimit) {
         if (Settings::GetInt(keys::kTimeOut600, 0) == 0) {
+            StoreTimePass();
             Settings::SetInt(keys::kShowFlag, 1);
             Settings::SetInt(keys::kTimeOut600, 1);
         }

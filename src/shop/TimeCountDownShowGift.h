@@ -44,10 +44,14 @@ class TimeCountDownShowGift : public engine::Component {
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
     void SetTimes(const std::string& text);
     void EndOffer();
+    void StoreTimePass();
+
+    float storedTimePass_ = 0.0f;  // what the store holds of nTimePass
 };
 
 class TimeGiftOffer : public engine::Component {

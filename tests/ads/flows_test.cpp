@@ -331,9 +331,10 @@ TEST_F(AdFlows, TheTimedOfferCountsOnAcrossARestartOfTheGame) {
     engine::GameObject* offer = Anywhere("giftOffer");
     ASSERT_TRUE(offer && offer->activeInHierarchy());
     Steps(600);
+    Quit();
+    // Closing the game stores the time shown to the last frame.
     const float before = Settings::GetFloat(GiftOfferKeys::kTimePass, 0.0f);
     EXPECT_GE(before, 10.0f);
-    Quit();
 
     // Shown before: this time the player opens it from the menu.
     Launch("none");
@@ -341,9 +342,10 @@ TEST_F(AdFlows, TheTimedOfferCountsOnAcrossARestartOfTheGame) {
     offer = Anywhere("giftOffer");
     ASSERT_TRUE(offer && offer->activeInHierarchy());
     Steps(60);
-    // It goes on from where it stood, a second later.
-    const float after = Settings::GetFloat(GiftOfferKeys::kTimePass, 0.0f);
+    // It goes on from where it stood, a second later; the store is at most a second behind.
+    const float after = offer->GetComponent<TimeCountDownShowGift>()->nTimePass;
     EXPECT_NEAR(after, before + 1.0f, 0.1f);
+    EXPECT_GE(Settings::GetFloat(GiftOfferKeys::kTimePass, 0.0f), after - 1.0f);
     EXPECT_EQ(offer->GetComponent<TimeCountDownShowGift>()->timeLeft->text,
               "00:14:" + std::to_string(59 - int(after)));
 }

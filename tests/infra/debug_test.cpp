@@ -19,11 +19,19 @@ TEST_F(Logging, TheScreenKeepsTheLastElevenLines) {
     EXPECT_EQ(console_.lines().front(), "line 1");
 }
 
-TEST_F(Logging, WarningsAndErrorsReachTheScreenOnly) {
+// The game scene has no log label: a warning seen only on screen would be seen by nobody.
+TEST_F(Logging, WarningsAndErrorsReachTheConsoleAtTheirLevel) {
+    std::vector<std::pair<engine::LogLevel, std::string>> console;
+    engine::Log::SetSink([&](engine::LogLevel level, std::string_view text) { console.emplace_back(level, text); });
     Debug::LogError("boom");
     Debug::LogWarning("careful");
-    EXPECT_EQ(Debug::lines(), (std::deque<std::string>{"[Error] boom", "[Warning] careful"}));
-    EXPECT_TRUE(console_.lines().empty());
+    Debug::Log("fine");
+    engine::Log::SetSink({});
+    EXPECT_EQ(Debug::lines(), (std::deque<std::string>{"[Error] boom", "[Warning] careful", "fine"}));
+    EXPECT_EQ(console, (std::vector<std::pair<engine::LogLevel, std::string>>{
+                           {engine::LogLevel::Error, "[Error] boom"},
+                           {engine::LogLevel::Warning, "[Warning] careful"},
+                           {engine::LogLevel::Info, "fine"}}));
 }
 
 TEST_F(Logging, TheLogLabelShowsEveryKeptLineWhileItExists) {

@@ -33,7 +33,21 @@ TEST_F(TimedOffer, FirstShowingCountsDownFromFifteenMinutes) {
     EXPECT_EQ(Shown(), "00:14:59");
     EXPECT_EQ(countdown->timeLeft2->text, Shown());
     EXPECT_EQ(countdown->timeLeft3->text, Shown());
-    EXPECT_NEAR(engine::Settings::GetFloat(keys::kTimePass, 0.0f), 1.0f / 60.0f, 1e-6);
+}
+
+// The display time is kept across launches without a disk write per frame: once a second, and
+// whenever the panel goes away.
+TEST_F(TimedOffer, DisplayTimeIsStoredEverySecondAndWhenThePanelCloses) {
+    Open();
+    auto stored = [] { return engine::Settings::GetFloat(keys::kTimePass, -1.0f); };
+    for (int i = 0; i < 30; ++i) Frame(1.0f / 32.0f);
+    EXPECT_EQ(stored(), -1.0f) << "under a second: nothing written yet";
+    for (int i = 0; i < 2; ++i) Frame(1.0f / 32.0f);
+    EXPECT_FLOAT_EQ(stored(), 1.0f);
+    for (int i = 0; i < 16; ++i) Frame(1.0f / 32.0f);
+    EXPECT_FLOAT_EQ(stored(), 1.0f);
+    panel->SetActive(false);
+    EXPECT_FLOAT_EQ(stored(), 1.5f) << "closing the panel keeps every bit of the time shown";
 }
 
 TEST_F(TimedOffer, CloseButtonAppearsOnlyAfterFiveSeconds) {

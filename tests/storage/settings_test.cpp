@@ -52,6 +52,18 @@ const StoreCase kCases[] = {
          EXPECT_EQ(Settings::GetInt("max", -1), INT_MAX);
          EXPECT_EQ(Settings::GetInt("zero", -1), 0);
      }},
+    {"CountersPastTheIntLimitRoundTrip",
+     [] {
+         Settings::SetInt("currentCoin", 7);
+         Settings::SetInt64("score", int64_t{INT_MAX} * 3);
+         Settings::SetInt64("debt", INT64_MIN);
+     },
+     [] {
+         EXPECT_EQ(Settings::GetInt64("currentCoin", -1), 7) << "a value stored as int reads wide";
+         EXPECT_EQ(Settings::GetInt64("score", -1), int64_t{INT_MAX} * 3);
+         EXPECT_EQ(Settings::GetInt("score", -1), -1) << "too wide for an int: the default";
+         EXPECT_EQ(Settings::GetInt64("debt", -1), INT64_MIN);
+     }},
     {"FloatsRoundTripBitForBit",
      [] {
          Settings::SetFloat("giftTime", 1234.5678f);

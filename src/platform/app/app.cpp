@@ -10,6 +10,7 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/services/ads.h"
+#include "platform/storage/settings.h"
 
 namespace engine {
 namespace {
@@ -158,6 +159,8 @@ bool App::Step(float frameSeconds) {
     double now = window_->Now();
     Time::BeginFrame(frameSeconds, now);
     World::Get().Frame();
+    // The frame's saves are committed before anyone can see the frame.
+    Settings::FlushWrites();
     window_->Present();
     if (afterFrame) afterFrame();
     return true;
@@ -165,6 +168,7 @@ bool App::Step(float frameSeconds) {
 
 int App::Run() {
     const float fixed = 1.0f / 60.0f;
+    Settings::HoldWrites(true);
 #ifdef __EMSCRIPTEN__
     // A browser page must not block: each animation frame runs one Step and hands control back.
     // The frame length comes from the page's clock, as on the desktop.
@@ -219,6 +223,8 @@ int App::Run() {
 
 void App::Close() {
     World::Get().Reset();
+    // Whatever the scene's teardown saved goes to the disk now.
+    Settings::HoldWrites(false);
     Audio::Close();
     window_.reset();
 }

@@ -1,6 +1,11 @@
 #include "platform/core/log.h"
 
 #include <cstdio>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 namespace engine::Log {
 namespace {
@@ -17,8 +22,14 @@ void Write(LogLevel level, std::string_view text) {
         return;
     }
     if (!g_console) return;
+#ifdef __EMSCRIPTEN__
+    // The browser console sorts and filters by level: console.log, console.warn, console.error.
+    int flags = EM_LOG_CONSOLE | (level == LogLevel::Error ? EM_LOG_ERROR : level == LogLevel::Warning ? EM_LOG_WARN : 0);
+    emscripten_log(flags, "%s", std::string(text).c_str());
+#else
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
+#endif
 }
 
 void Info(std::string_view text) { Write(LogLevel::Info, text); }

@@ -169,7 +169,7 @@ namespace Settings {
 std::unique_ptr<SettingsBackend> OpenLocalStorageSettings(const std::string& prefix) {
     if (!ringfall_ls_usable()) {
         Log::Error("Settings: this browser does not let the page keep data; this session's progress will not be saved");
-        return MakeMemoryBackend();
+        return MakeMemoryBackend(true);
     }
     return std::make_unique<LocalStorageSettings>(prefix);
 }

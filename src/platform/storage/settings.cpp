@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/core/log.h"
@@ -15,6 +16,7 @@ namespace {
 
 class MemorySettings final : public SettingsBackend {
 public:
+    explicit MemorySettings(bool standIn) : standIn_(standIn) {}
     std::optional<Value> Get(const std::string& key) override {
         auto it = values_.find(key);
         if (it == values_.end()) return std::nullopt;
@@ -32,9 +34,11 @@ public:
         values_.clear();
         return true;
     }
+    bool Unsaved() const override { return standIn_; }
 
 private:
     std::unordered_map<std::string, Value> values_;
+    bool standIn_;
 };
 
 std::unique_ptr<SettingsBackend>& Current() {
@@ -48,6 +52,29 @@ std::optional<SettingsBackend::Value> Typed(const std::string& key, SettingsBack
     return v;
 }
 
+bool Same(const SettingsBackend::Value& a, const SettingsBackend::Value& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+        case SettingsBackend::Type::Int:
+            return a.i == b.i;
+        case SettingsBackend::Type::Float:
+            // Bit for bit: -0 is not 0 to a player's saved value.
+            return std::memcmp(&a.f, &b.f, sizeof a.f) == 0;
+        case SettingsBackend::Type::String:
+            return a.s == b.s;
+    }
+    return false;
+}
+
+// Every setter comes through here: the same value again is no write at all.
+bool Store(const std::string& key, const SettingsBackend::Value& value) {
+    SettingsBackend& backend = Settings::Backend();
+    if (std::optional<SettingsBackend::Value> now = backend.Get(key); now && Same(*now, value)) return true;
+    return backend.Put(key, value);
+}
+
+bool g_holding = false;
+
 }  // namespace
 
 namespace Settings {
@@ -58,11 +85,22 @@ SettingsBackend& Backend() {
 }
 
 void SetBackend(std::unique_ptr<SettingsBackend> backend) {
+    if (Current()) Current()->Hold(false);
     Current() = std::move(backend);
+    if (Current() && g_holding) Current()->Hold(true);
 }
 
-std::unique_ptr<SettingsBackend> MakeMemoryBackend() {
-    return std::make_unique<MemorySettings>();
+std::unique_ptr<SettingsBackend> MakeMemoryBackend(bool standIn) {
+    return std::make_unique<MemorySettings>(standIn);
+}
+
+void HoldWrites(bool on) {
+    g_holding = on;
+    Backend().Hold(on);
+}
+
+void FlushWrites() {
+    Backend().Flush();
 }
 
 int GetInt(const std::string& key, int defaultValue) {
@@ -71,6 +109,11 @@ int GetInt(const std::string& key, int defaultValue) {
     // an int is as unusable as one of the wrong type.
     if (!v || v->i < INT_MIN || v->i > INT_MAX) return defaultValue;
     return static_cast<int>(v->i);
+}
+
+int64_t GetInt64(const std::string& key, int64_t defaultValue) {
+    auto v = Typed(key, SettingsBackend::Type::Int);
+    return v ? static_cast<int64_t>(v->i) : defaultValue;
 }
 
 float GetFloat(const std::string& key, float defaultValue) {
@@ -87,21 +130,28 @@ bool SetInt(const std::string& key, int value) {
     SettingsBackend::Value v;
     v.type = SettingsBackend::Type::Int;
     v.i = value;
-    return Backend().Put(key, v);
+    return Store(key, v);
+}
+
+bool SetInt64(const std::string& key, int64_t value) {
+    SettingsBackend::Value v;
+    v.type = SettingsBackend::Type::Int;
+    v.i = value;
+    return Store(key, v);
 }
 
 bool SetFloat(const std::string& key, float value) {
     SettingsBackend::Value v;
     v.type = SettingsBackend::Type::Float;
     v.f = value;
-    return Backend().Put(key, v);
+    return Store(key, v);
 }
 
 bool SetString(const std::string& key, const std::string& value) {
     SettingsBackend::Value v;
     v.type = SettingsBackend::Type::String;
     v.s = value;
-    return Backend().Put(key, v);
+    return Store(key, v);
 }
 
 bool HasKey(const std::string& key) {
@@ -136,7 +186,7 @@ std::unique_ptr<SettingsBackend> OpenProfileStore(const std::string& profileDir)
     if (dir.empty()) {
         Log::Error(
             "Settings: no home folder to keep the profile in; this session's progress will not be saved");
-        return MakeMemoryBackend();
+        return MakeMemoryBackend(true);
     }
     return OpenSqliteSettings(dir);
 }

@@ -1,6 +1,7 @@
-// The key-value settings store: integers, floats and strings by key, with defaults. Every write
-// reaches the backend before it returns (SQLite in WAL mode on the desktop, localStorage on the web,
-// memory in tests).
+// The key-value settings store: integers, floats and strings by key, with defaults. A write of the
+// value already stored costs nothing; any other reaches the backend before it returns (SQLite in WAL
+// mode on the desktop, localStorage on the web, memory in tests), or, while the main loop holds
+// writes, at the end of the frame, before the frame is shown.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,13 @@ public:
     virtual bool Put(const std::string& key, const Value& value) = 0;
     virtual bool Delete(const std::string& key) = 0;
     virtual bool DeleteAll() = 0;
+    // While held, writes collect in memory (reads see them) and Flush commits them together; a
+    // backend without transactions writes at once and ignores both.
+    virtual void Hold(bool on) {}
+    virtual bool Flush() { return true; }
+    // True for a memory store standing in for one that could not be used (no folder, no permission,
+    // held by another process): nothing of this session will be there at the next launch.
+    virtual bool Unsaved() const { return false; }
     // Where the values live, for log lines and tests: the database file, empty for memory.
     virtual std::string Location() const { return {}; }
 
@@ -40,20 +48,31 @@ public:
 namespace Settings {
 // A value stored under another type reads as the default, as a game engine's preferences do.
 int GetInt(const std::string& key, int defaultValue = 0);
+// Counters that grow with play; they read the integers GetInt's keys hold, whatever their size.
+int64_t GetInt64(const std::string& key, int64_t defaultValue = 0);
 float GetFloat(const std::string& key, float defaultValue = 0.0f);
 std::string GetString(const std::string& key, const std::string& defaultValue = "");
-// The setters report whether the write reached the store (a failure is logged either way).
+// The setters report whether the write reached the store (a failure is logged either way); a value
+// equal to the stored one is not written again.
 bool SetInt(const std::string& key, int value);
+bool SetInt64(const std::string& key, int64_t value);
 bool SetFloat(const std::string& key, float value);
 bool SetString(const std::string& key, const std::string& value);
 bool HasKey(const std::string& key);
 void DeleteKey(const std::string& key);
 void DeleteAll();
 
+// The main loop holds writes while a frame runs and flushes them before the frame is presented: one
+// commit a frame however many values changed. Nothing outside can tell: the player has not seen the
+// frame yet, and a game killed before the commit lost only a frame nobody saw.
+void HoldWrites(bool on);
+void FlushWrites();
+
 // The store in use; the memory backend until the app opens the real one (null also means memory).
 void SetBackend(std::unique_ptr<SettingsBackend> backend);
 SettingsBackend& Backend();
-std::unique_ptr<SettingsBackend> MakeMemoryBackend();
+// standIn: the store stands in for the player's real one, which could not be used (see Unsaved).
+std::unique_ptr<SettingsBackend> MakeMemoryBackend(bool standIn = false);
 
 // The file of the store inside the profile folder.
 inline constexpr const char* kStoreFileName = "settings.db";
@@ -71,9 +90,11 @@ struct SqliteOptions {
     int busyTimeoutMs = 2000;
 };
 
-// The SQLite store in dir/settings.db (the folder is created). A damaged or unreadable file is
-// moved aside with a time stamp and a fresh store started; when the folder cannot be made or the
-// store is held by another process, the error is logged and a memory store returned instead.
+// The SQLite store in dir/settings.db (the folder is created). A file SQLite calls damaged is moved
+// aside with a time stamp and a fresh store started. A store this process may read but not write
+// (permissions) is left alone and its values are played on in a memory store; when it may not even
+// be read, when the folder cannot be made or the store is held by another process, the error is
+// logged and an empty memory store returned. Every memory stand-in answers Unsaved().
 std::unique_ptr<SettingsBackend> OpenSqliteSettings(const std::string& dir,
                                                     const SqliteOptions& options = {});
 // The game's store: in profileDir, or DefaultProfileDir() when profileDir is empty (--profile-dir).

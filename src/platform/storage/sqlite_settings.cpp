@@ -1,4 +1,6 @@
-// The desktop settings backend: one SQLite file in WAL mode, one autocommit transaction per write.
+// The desktop settings backend: one SQLite file in WAL mode. Every value is also kept in memory, so
+// reads never touch the disk; writes are committed one by one, or, while the main loop holds them,
+// together in one transaction at the end of the frame (see Hold).
 //
 // Durability: journal_mode=WAL with synchronous=NORMAL by default. In WAL mode a commit appends
 // its frames to the -wal file with write() before sqlite3_step returns, so once Set has returned
@@ -9,10 +11,14 @@
 //
 // Every statement is prepared once with bound parameters: keys and strings come from outside.
 #include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <unordered_map>
 
 #include "platform/core/log.h"
 #include "platform/storage/settings.h"
@@ -27,12 +33,15 @@ constexpr int kInt = 0, kFloat = 1, kString = 2;
 
 // Why a store could not be opened, which decides what happens to the file.
 enum class Trouble {
-    Broken,  // the file is damaged or is not a readable database: move it aside, start fresh
+    Broken,  // SQLite says the file is damaged or is no database of ours: move it aside, start fresh
     Busy,    // another process holds it: leave it alone, this session runs from memory
-    Failed,  // anything else (disk full, read-only, no memory): leave it alone as well
+    Denied,  // the file or its folder may not be written: leave it alone, play on a copy in memory
+    Failed,  // anything else (disk full, no memory): leave it alone as well
 };
 
-Trouble Classify(int rc, bool fileExisted) {
+// Only what SQLite itself calls damage moves a player's file aside; a permission problem or a
+// failing disk says nothing about the profile inside, which is still there once they are mended.
+Trouble Classify(int rc) {
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -41,10 +50,11 @@ Trouble Classify(int rc, bool fileExisted) {
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT:
             return Trouble::Broken;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
         case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
-        case SQLITE_ERROR:  // e.g. a settings table from some other program
-            return fileExisted ? Trouble::Broken : Trouble::Failed;
+            return Trouble::Denied;
         default:
             return Trouble::Failed;
     }
@@ -68,8 +78,6 @@ public:
 
     static std::unique_ptr<SqliteSettings> Open(const std::string& path,
                                                 const Settings::SqliteOptions& options, Failure& why) {
-        std::error_code ec;
-        bool existed = fs::symlink_status(path, ec).type() != fs::file_type::not_found;
         std::unique_ptr<SqliteSettings> store(new SqliteSettings(path));
         int rc =
             sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -78,7 +86,7 @@ public:
             why.message = std::move(message);
             return nullptr;
         };
-        auto fail = [&](int code, std::string message) { return failAs(Classify(code, existed), message); };
+        auto fail = [&](int code, std::string message) { return failAs(Classify(code), message); };
         if (rc != SQLITE_OK) return fail(rc, store->db_ ? sqlite3_errmsg(store->db_) : sqlite3_errstr(rc));
         sqlite3_extended_result_codes(store->db_, 1);
         // The hook counts what each commit appends to the log; it replaces SQLite's own automatic
@@ -110,60 +118,92 @@ public:
                           "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
                           nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(store->db_));
-        if ((rc = store->Prepare("SELECT type, value FROM settings WHERE key = ?1", &store->get_)) ||
+        // A settings table of some other program's shape is no store of ours.
+        if ((rc = store->Prepare("SELECT key, type, value FROM settings", &store->all_)) ||
             (rc =
                  store->Prepare("INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
                                 "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
                                 &store->put_)) ||
             (rc = store->Prepare("DELETE FROM settings WHERE key = ?1", &store->delete_)) ||
-            (rc = store->Prepare("DELETE FROM settings", &store->deleteAll_)))
-            return fail(rc, sqlite3_errmsg(store->db_));
+            (rc = store->Prepare("DELETE FROM settings", &store->deleteAll_)) ||
+            (rc = store->Prepare("BEGIN IMMEDIATE", &store->begin_)) ||
+            (rc = store->Prepare("COMMIT", &store->commit_)) ||
+            (rc = store->Prepare("ROLLBACK", &store->rollback_)))
+            return (rc & 0xff) == SQLITE_ERROR ? failAs(Trouble::Broken, sqlite3_errmsg(store->db_))
+                                               : fail(rc, sqlite3_errmsg(store->db_));
+        if (rc = store->LoadAll(); rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(store->db_));
         sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return store;
     }
 
     ~SqliteSettings() override {
-        for (sqlite3_stmt* s : {get_, put_, delete_, deleteAll_}) sqlite3_finalize(s);
+        Flush();
+        for (sqlite3_stmt* s : {all_, put_, delete_, deleteAll_, begin_, commit_, rollback_}) sqlite3_finalize(s);
         sqlite3_close_v2(db_);
     }
 
     std::optional<Value> Get(const std::string& key) override {
-        StatementUse use{get_};
-        sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        int rc = sqlite3_step(get_);
-        if (rc == SQLITE_DONE) return std::nullopt;
-        if (rc != SQLITE_ROW) {
-            Log::Error("Settings: could not read \"" + key + "\" from " + path_ + ": " + sqlite3_errmsg(db_));
-            return std::nullopt;
-        }
-        Value v;
-        switch (sqlite3_column_int(get_, 0)) {
-            case kInt:
-                v.type = Type::Int;
-                v.i = sqlite3_column_int64(get_, 1);
-                break;
-            case kFloat:
-                v.type = Type::Float;
-                // SQLite keeps a NaN as NULL.
-                v.f = sqlite3_column_type(get_, 1) == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
-                                                                  : sqlite3_column_double(get_, 1);
-                break;
-            case kString: {
-                v.type = Type::String;
-                const void* bytes = sqlite3_column_blob(get_, 1);
-                int n = sqlite3_column_bytes(get_, 1);
-                if (bytes) v.s.assign(static_cast<const char*>(bytes), static_cast<size_t>(n));
-                break;
-            }
-            default:
-                Log::Warning("Settings: \"" + key + "\" has an unknown type in " + path_ +
-                             "; read as absent");
-                return std::nullopt;
-        }
-        return v;
+        auto it = values_.find(key);
+        if (it == values_.end()) return std::nullopt;
+        return it->second;
     }
 
     bool Put(const std::string& key, const Value& value) override {
+        values_[key] = value;
+        pending_[key] = value;
+        return holding_ || Flush();
+    }
+
+    bool Delete(const std::string& key) override {
+        if (values_.erase(key) == 0 && !wipe_) return true;
+        pending_[key] = std::nullopt;
+        return holding_ || Flush();
+    }
+
+    bool DeleteAll() override {
+        values_.clear();
+        pending_.clear();
+        wipe_ = true;
+        return holding_ || Flush();
+    }
+
+    void Hold(bool on) override {
+        holding_ = on;
+        if (!on) Flush();
+    }
+
+    // Everything changed since the last commit goes in one transaction: it is all on the disk or,
+    // when the process dies first, none of it. A failed commit keeps the changes for the next try,
+    // so a full disk that frees up loses nothing the session still holds.
+    bool Flush() override {
+        if (pending_.empty() && !wipe_) return true;
+        bool ok = Step(begin_);
+        if (ok && wipe_) ok = Step(deleteAll_);
+        for (auto it = pending_.begin(); ok && it != pending_.end(); ++it)
+            ok = it->second ? Write(it->first, *it->second) : Erase(it->first);
+        if (ok) ok = Step(commit_);
+        if (!ok) {
+            std::string why = sqlite3_errmsg(db_);
+            if (!sqlite3_get_autocommit(db_)) Step(rollback_);
+            // Once per run of failures, not once a frame.
+            if (!failing_) {
+                Log::Error("Settings: could not save " + std::to_string(pending_.size()) + " value(s) in " + path_ +
+                           ": " + why + "; they are kept and saved again at the next change");
+            }
+            failing_ = true;
+            return false;
+        }
+        if (failing_) Log::Info("Settings: " + path_ + " takes saves again");
+        failing_ = false;
+        pending_.clear();
+        wipe_ = false;
+        return true;
+    }
+
+    const std::unordered_map<std::string, Value>& values() const { return values_; }
+
+private:
+    bool Write(const std::string& key, const Value& value) {
         StatementUse use{put_};
         sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         switch (value.type) {
@@ -180,18 +220,53 @@ public:
                 sqlite3_bind_text(put_, 3, value.s.data(), static_cast<int>(value.s.size()), SQLITE_STATIC);
                 break;
         }
-        return Run(put_, "save \"" + key + "\"");
+        return Step(put_);
     }
 
-    bool Delete(const std::string& key) override {
+    bool Erase(const std::string& key) {
         StatementUse use{delete_};
         sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        return Run(delete_, "delete \"" + key + "\"");
+        return Step(delete_);
     }
 
-    bool DeleteAll() override {
-        StatementUse use{deleteAll_};
-        return Run(deleteAll_, "delete all keys");
+    bool Step(sqlite3_stmt* stmt) {
+        StatementUse use{stmt};
+        return sqlite3_step(stmt) == SQLITE_DONE;
+    }
+
+    // Reads the whole store into memory; it holds a profile, a few dozen keys.
+    int LoadAll() {
+        StatementUse use{all_};
+        int rc;
+        while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(all_, 0)),
+                            static_cast<size_t>(sqlite3_column_bytes(all_, 0)));
+            Value v;
+            switch (sqlite3_column_int(all_, 1)) {
+                case kInt:
+                    v.type = Type::Int;
+                    v.i = sqlite3_column_int64(all_, 2);
+                    break;
+                case kFloat:
+                    v.type = Type::Float;
+                    // SQLite keeps a NaN as NULL.
+                    v.f = sqlite3_column_type(all_, 2) == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
+                                                                      : sqlite3_column_double(all_, 2);
+                    break;
+                case kString: {
+                    v.type = Type::String;
+                    const void* bytes = sqlite3_column_blob(all_, 2);
+                    int n = sqlite3_column_bytes(all_, 2);
+                    if (bytes) v.s.assign(static_cast<const char*>(bytes), static_cast<size_t>(n));
+                    break;
+                }
+                default:
+                    Log::Warning("Settings: \"" + key + "\" has an unknown type in " + path_ + "; read as absent");
+                    continue;
+            }
+            values_.emplace(std::move(key), std::move(v));
+        }
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
     std::string Location() const override { return path_; }
@@ -241,21 +316,24 @@ private:
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
-    bool Run(sqlite3_stmt* stmt, const std::string& what) {
-        int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) return true;
-        Log::Error("Settings: could not " + what + " in " + path_ + ": " + sqlite3_errmsg(db_));
-        return false;
-    }
-
     std::string path_;
     Traffic traffic_;
     int logPages_ = 0;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* all_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+
+    std::unordered_map<std::string, Value> values_;
+    // Changes not yet committed: a value, or nothing for a deleted key; wipe_ when DeleteAll came first.
+    std::unordered_map<std::string, std::optional<Value>> pending_;
+    bool wipe_ = false;
+    bool holding_ = false;
+    bool failing_ = false;
 };
 
 bool Exists(const fs::path& p) {
@@ -311,6 +389,56 @@ std::string MoveAside(const fs::path& path, std::string& error) {
     return target.string();
 }
 
+// Whether this process may change the store: the folder (for the log and its index) and every file
+// of the store that is there.
+bool MayWrite(const fs::path& dir, const fs::path& path) {
+    if (access(dir.c_str(), W_OK | X_OK) != 0) return false;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::string file = path.string() + suffix;
+        if (Exists(file) && access(file.c_str(), R_OK | W_OK) != 0) return false;
+    }
+    return true;
+}
+
+// A store that may be read but not written: its files are copied to a scratch folder, opened there
+// (the log is replayed into the copy, the original is never touched) and the session plays on the
+// values in memory. Null when not even the copy can be read.
+std::unique_ptr<SettingsBackend> ReadThroughCopy(const fs::path& path, const Settings::SqliteOptions& options,
+                                                 std::string& error) {
+    std::string scratch = (fs::temp_directory_path() / "ringfall-readonly-XXXXXX").string();
+    if (!mkdtemp(scratch.data())) {
+        error = "no scratch folder to read a copy in";
+        return nullptr;
+    }
+    struct Cleanup {
+        std::string dir;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } cleanup{scratch};
+    fs::path copy = fs::path(scratch) / Settings::kStoreFileName;
+    for (const char* suffix : {"", "-wal"}) {
+        fs::path from = path.string() + suffix;
+        if (!Exists(from)) continue;
+        std::error_code ec;
+        fs::copy_file(from, copy.string() + suffix, ec);
+        if (ec) {
+            error = "cannot read " + from.string() + ": " + ec.message();
+            return nullptr;
+        }
+    }
+    SqliteSettings::Failure why;
+    auto store = SqliteSettings::Open(copy.string(), options, why);
+    if (!store) {
+        error = why.message;
+        return nullptr;
+    }
+    auto memory = Settings::MakeMemoryBackend(true);
+    for (const auto& [key, value] : store->values()) memory->Put(key, value);
+    return memory;
+}
+
 }  // namespace
 
 namespace Settings {
@@ -319,26 +447,56 @@ std::unique_ptr<SettingsBackend> OpenSqliteSettings(const std::string& dir, cons
     const char* lost = "; this session's progress will not be saved";
     if (dir.empty()) {
         Log::Error(std::string("Settings: no profile folder given") + lost);
-        return MakeMemoryBackend();
+        return MakeMemoryBackend(true);
     }
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir)) {
         Log::Error("Settings: cannot create the profile folder " + dir + ": " +
                    (ec ? ec.message() : std::string("a file is in the way")) + lost);
-        return MakeMemoryBackend();
+        return MakeMemoryBackend(true);
     }
     fs::path path = fs::path(dir) / kStoreFileName;
+    const bool isFile = fs::is_regular_file(path, ec);
+    const bool present = Exists(path);
 
+    // Permissions are not damage: a store the player may read but not write is played from memory,
+    // one not even readable is left alone, and neither is ever moved aside.
     SqliteSettings::Failure why;
-    if (auto store = SqliteSettings::Open(path.string(), options, why)) return store;
+    if (present && isFile && access(path.c_str(), R_OK) != 0) {
+        Log::Error("Settings: " + path.string() + " may not be read (permissions); it is left as it is" + lost);
+        return MakeMemoryBackend(true);
+    }
+    std::unique_ptr<SettingsBackend> opened;
+    if (!present || isFile) {
+        if (!MayWrite(dir, path)) {
+            why.kind = Trouble::Denied;
+            why.message = "the file or its folder may not be written";
+        } else if (auto store = SqliteSettings::Open(path.string(), options, why)) {
+            return store;
+        }
+    } else {
+        why.kind = Trouble::Broken;
+        why.message = "it is not a file";
+    }
+    if (why.kind == Trouble::Denied) {
+        std::string error;
+        if (auto copy = ReadThroughCopy(path, options, error)) {
+            Log::Error("Settings: " + path.string() + " may be read but not changed (" + why.message +
+                       "); playing on the stored profile" + lost);
+            return copy;
+        }
+        Log::Error("Settings: " + path.string() + " cannot be opened (" + why.message + ") nor read (" + error +
+                   "); it is left as it is" + lost);
+        return MakeMemoryBackend(true);
+    }
     if (why.kind == Trouble::Busy) {
         Log::Error("Settings: " + path.string() + " is held by another process (" + why.message + ")" + lost);
-        return MakeMemoryBackend();
+        return MakeMemoryBackend(true);
     }
     if (why.kind == Trouble::Failed) {
         Log::Error("Settings: cannot open " + path.string() + ": " + why.message + lost);
-        return MakeMemoryBackend();
+        return MakeMemoryBackend(true);
     }
 
     // Damaged: keep the file for whoever wants to look at it, and start the player afresh.
@@ -347,14 +505,14 @@ std::unique_ptr<SettingsBackend> OpenSqliteSettings(const std::string& dir, cons
     if (aside.empty()) {
         Log::Error("Settings: " + path.string() + " cannot be read (" + why.message +
                    ") and cannot be moved aside (" + error + ")" + lost);
-        return MakeMemoryBackend();
+        return MakeMemoryBackend(true);
     }
     Log::Error("Settings: " + path.string() + " cannot be read (" + why.message + "); moved it to " + aside +
                " and started a fresh profile");
     SqliteSettings::Failure again;
     if (auto store = SqliteSettings::Open(path.string(), options, again)) return store;
     Log::Error("Settings: cannot create a fresh store at " + path.string() + ": " + again.message + lost);
-    return MakeMemoryBackend();
+    return MakeMemoryBackend(true);
 }
 
 }  // namespace Settings
