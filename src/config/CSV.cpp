@@ -250,6 +250,15 @@ int Utf8SequenceLength(std::string_view bytes, size_t i) {
 
 }  // namespace
 
+size_t FirstInvalidUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        int length = Utf8SequenceLength(text, i);
+        if (length <= 0) return i;
+        i += static_cast<size_t>(length);
+    }
+    return std::string_view::npos;
+}
+
 TextLoader::TextLoader() : BaseLoader("") {}
 
 bool TextLoader::loadData(std::string_view bytes) {
@@ -324,6 +333,7 @@ bool CSV::loadData(std::string_view bytes) {
     m_ArrayData.clear();
     _cells.clear();
     _reported.clear();
+    _missingColumns.clear();
     size_t p = 0;
     size_t n = _data.size();
     bool terminated = true;
@@ -456,7 +466,39 @@ CSV::Cell CSV::readFloat(int row, int col, float& out) const {
     return result;
 }
 
-int32_t CSV::getInt(int row, std::string_view name) const { return getInt(row, name == "NULL" ? 1 : getcol(name)); }
+int CSV::column(std::string_view name) const {
+    int col = getcol(name);
+    if (col >= 0 || getCount() == 0) return col;
+    for (const std::string& seen : _missingColumns)
+        if (seen == name) return col;
+    _missingColumns.emplace_back(name);
+    Debug::LogError("[CSV] " + (_label.empty() ? _filename : _label) + " has no column \"" + std::string(name) +
+                    "\"; every lookup of it reads 0 or \"\"");
+    return col;
+}
+
+// "GradeSet.csv row 12, column 5 "degree3"", for log lines.
+std::string CSV::where(int row, int col) const {
+    std::string name = std::string(getString(0, col));
+    return (_label.empty() ? _filename : _label) + " row " + std::to_string(row) + ", column " + std::to_string(col) +
+           (name.empty() ? "" : " \"" + name + "\"");
+}
+
+int32_t CSV::getInt(int row, std::string_view name) const { return getInt(row, name == "NULL" ? 1 : column(name)); }
+
+int32_t CSV::getIntIn(int row, std::string_view name, int32_t lo, int32_t hi) const {
+    return Bounded(row, name, getInt(row, name), lo, hi);
+}
+
+int32_t CSV::Bounded(int row, std::string_view name, int64_t value, int32_t lo, int32_t hi, std::string_view what) const {
+    if (value >= lo && value <= hi) return static_cast<int32_t>(value);
+    const int32_t bound = value < lo ? lo : hi;
+    Debug::LogWarning("[CSV] " + where(row, name == "NULL" ? 1 : getcol(name)) + ": " +
+                      (what.empty() ? std::string() : std::string(what) + " ") + std::to_string(value) +
+                      " is outside " + std::to_string(lo) + " to " + std::to_string(hi) + "; read as " +
+                      std::to_string(bound));
+    return bound;
+}
 
 int32_t CSV::getInt(int row, int col) const {
     int32_t value = 0;
@@ -477,10 +519,7 @@ void CSV::reportBadNumber(int row, int col, Cell result, const char* kind) const
     for (uint32_t seen : _reported)
         if (seen == index) return;
     _reported.push_back(index);
-    std::string column = std::string(getString(0, col));
-    std::string message = "[CSV] " + (_label.empty() ? _filename : _label) + " row " + std::to_string(row) +
-                          ", column " + std::to_string(col) + (column.empty() ? "" : " \"" + column + "\"") + ": \"" +
-                          std::string(getString(row, col)) + "\" " +
+    std::string message = "[CSV] " + where(row, col) + ": \"" + std::string(getString(row, col)) + "\" " +
                           (result == Cell::OutOfRange ? std::string("is out of range for a ") + kind : std::string("is not a ") + kind) +
                           "; read as 0";
     Debug::LogError(message);

@@ -47,6 +47,10 @@ protected:
     std::string _label;
 };
 
+// Where the first byte of text that is not well-formed UTF-8 is (a sequence cut short by the end
+// counts too); npos when all of it is.
+size_t FirstInvalidUtf8(std::string_view text);
+
 // Turns bytes into UTF-8 text. Bytes that start with FE FF (or FF FE) are UTF-16 big-endian (or
 // little-endian) after those two; anything else must be UTF-8 already. A file with NUL bytes or
 // broken UTF-8 is not a table and fails to load with an error, keeping the previous text.
@@ -84,7 +88,9 @@ public:
     // row label and is never found by name); the first match wins; -1 when none.
     int getcol(std::string_view name) const;
 
-    std::string_view getString(int row, std::string_view name) const { return getString(row, getcol(name)); }
+    // Lookups by name: a name the header lacks is a fault of the table, logged as an error once per
+    // name (a table that failed to load has already said so and stays quiet).
+    std::string_view getString(int row, std::string_view name) const { return getString(row, column(name)); }
     std::string_view getString(int row, int col) const;
     // An integer cell: optional sign, digits, white space around. The name "NULL" means column 1,
     // which is how the one-value-per-row constants table is read.
@@ -92,8 +98,15 @@ public:
     int32_t getInt(int row, int col) const;
     // A decimal cell: optional sign before or after, digits with an optional "." point, white space
     // around, no exponent. The point is always ".", whatever the device's language.
-    float getFloat(int row, std::string_view name) const { return getFloat(row, getcol(name)); }
+    float getFloat(int row, std::string_view name) const { return getFloat(row, column(name)); }
     float getFloat(int row, int col) const;
+
+    // A count or other number the game does arithmetic with: a cell outside [lo, hi] reads as the
+    // nearer bound, with a warning naming the table, row and column. Bounded does the same for a
+    // number taken out of a cell's text (a layout field); what names it in the warning.
+    int32_t getIntIn(int row, std::string_view name, int32_t lo, int32_t hi) const;
+    int32_t Bounded(int row, std::string_view name, int64_t value, int32_t lo, int32_t hi,
+                    std::string_view what = {}) const;
 
     // The same reads without the log line, for callers that want to know what went wrong.
     enum class Cell { Ok, Missing, NotANumber, OutOfRange };
@@ -116,6 +129,8 @@ private:
     };
 
     const Span* cell(int row, int col) const;
+    int column(std::string_view name) const;
+    std::string where(int row, int col) const;
     std::string_view text(const Span& span) const { return std::string_view(_data).substr(span.begin, span.size); }
     void buildColumnIndex();
     void checkShape(bool lastLineTerminated);
@@ -128,6 +143,7 @@ private:
     int _length = 0;
     // Cells whose bad number was already logged, so a lookup in a loop does not flood the log.
     mutable std::vector<uint32_t> _reported;
+    mutable std::vector<std::string> _missingColumns;
 };
 
 }  // namespace game

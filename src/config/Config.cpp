@@ -45,6 +45,43 @@ constexpr const char* kConstantNames[Config::kConstantCount + 1] = {
     "ADForReviveLev",
 };
 
+// What each constant may sensibly be (index = row number): stamina and ad counts stay in the
+// hundreds, prices and rates in the millions, level numbers within a lifetime of play. Sums and
+// products of them then fit an int with room to spare.
+struct Range {
+    int lo, hi;
+};
+constexpr int kMillion = 1000000;
+constexpr Range kConstantRanges[Config::kConstantCount + 1] = {
+    {0, 0},
+    {0, 1000},      // SpiritMax
+    {1, 86400},     // RespiritTime: seconds per stamina point, a day at most
+    {0, kMillion},  // RemoveADPrice
+    {0, 1000},      // ADForSpirit
+    {0, kMillion},  // SpiritTradeRate1
+    {0, kMillion},  // SpiritTradeRate2
+    {0, kMillion},  // SpiritTradeRate3
+    {0, 1000},      // ADForRevive
+    {0, kMillion},  // ReviveTradeRate1
+    {0, kMillion},  // ReviveTradeRate2
+    {0, kMillion},  // ReviveTradeRate3
+    {0, 1000},      // EnterUseSpirit
+    {0, 1000},      // FinishGiveSpirit
+    {0, 1000},      // ADForSpiritMax
+    {0, 1000},      // ADForReviveMax
+    {0, kMillion},  // ReviveConfirm
+    {0, 1000},      // DaySpirit
+    {0, kMillion},  // ReviveRate
+    {0, 100000},    // ProtectLevel
+    {0, 1000},      // FailBlessCount
+    {0, 20},        // PumpinBoxCount: pumpkins on one tower
+    {0, kMillion},  // ShowNoadsCount
+    {0, kMillion},  // SkinTestCount
+    {0, 100000},    // GiftStartLevel
+    {0, kMillion},  // GiftShowTime
+    {0, 100000},    // ADForReviveLev
+};
+
 // The profile keeps 20 entries per skin and per hell stage, and the level table wraps at 300.
 constexpr int kLevelRows = 300;
 constexpr int kProfileSlots = 20;
@@ -94,6 +131,15 @@ void CheckSkinTable(const CSV& table) {
 Config& Config::Instance() {
     static Config instance;
     return instance;
+}
+
+int Config::value(int row) {
+    const CSV& table = vardata();
+    if (row < 1 || row > kConstantCount) return table.getInt(row, "NULL");
+    int32_t v = 0;
+    // An absent table, row or cell reads 0 as ever; only a value that is there is held to its range.
+    if (table.readInt(row, 1, v) != CSV::Cell::Ok) return table.getInt(row, "NULL");
+    return table.Bounded(row, "NULL", v, kConstantRanges[row].lo, kConstantRanges[row].hi, kConstantNames[row]);
 }
 
 const char* Config::ConstantName(int row) {

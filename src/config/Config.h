@@ -21,7 +21,8 @@ public:
     const CSV& loginrewardsdata();  // "login_rewards.csv": login rewards
 
     // The constant on that row of "variable.csv" (its column 1); 0 when the table or row is missing.
-    int value(int row) { return vardata().getInt(row, "NULL"); }
+    // A value outside the constant's sane range reads as the nearer end of it, with a warning.
+    int value(int row);
 
     // Row numbers of the constants in "variable.csv". The rows no rule reads keep their place so
     // that the file's layout stays the same.

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "config/CSV.h"
 #include "config/CsvLine.h"
 #include "infra/Debug.h"
 #include "infra/DebugOverlay.h"
@@ -115,9 +116,16 @@ void LanguageLocalizationManager::LoadLocalization() {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
 
+        const std::string where = "Localization line " + std::to_string(lineNo);
+        // A line that is not UTF-8 would draw as garbage or cut a glyph in half; it is reported like
+        // a bad cell of a design table and left out, so its keys read "String not found!".
+        if (size_t bad = FirstInvalidUtf8(line); bad != std::string_view::npos) {
+            Debug::LogError(where + ", column " + std::to_string(bad + 1) + ": invalid UTF-8 (byte " +
+                            std::to_string(bad + 1) + " of the line); the line is skipped");
+            continue;
+        }
         fields.clear();
         game::SplitCsvLine(line, fields);
-        const std::string where = "Localization line " + std::to_string(lineNo);
         if (fields.size() < 2 || fields[0].empty()) {
             Debug::LogError(where + ": needs a key and at least the English text, has " +
                             std::to_string(fields.size()) + " field(s); the line is skipped");

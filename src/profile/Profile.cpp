@@ -1,6 +1,8 @@
 #include "profile/Profile.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "config/Config.h"
 #include "infra/Debug.h"
@@ -17,7 +19,7 @@ int BaseProfile::currentCoin = 0;
 int BaseProfile::currentDiamond = 0;
 int BaseProfile::currentCrown = 0;
 int BaseProfile::currentReverseMoney = 0;
-int BaseProfile::currentDepth = 0;
+int64_t BaseProfile::currentDepth = 0;
 int BaseProfile::noadboxCount = 0;
 bool BaseProfile::isNoAds = false;
 bool BaseProfile::isVIP = false;
@@ -69,9 +71,12 @@ bool ParseList(const std::string& text, ProfileList& out) {
         size_t comma = text.find(',', start);
         std::string_view entry(text.data() + start, (comma == std::string::npos ? text.size() : comma) - start);
         if (count == parsed.size()) return false;
+        // Exactly what JoinList writes: an optional minus, then 0 or digits without a leading zero.
+        // "+1", "01", "-0" or " 1" are no entries of ours, so the list is not read as if they were.
         const char* first = entry.data();
         const char* last = first + entry.size();
-        if (first != last && *first == '+') ++first;
+        const char* digits = first != last && *first == '-' ? first + 1 : first;
+        if (digits == last || (*digits == '0' && (last - digits > 1 || digits != first))) return false;
         auto r = std::from_chars(first, last, parsed[count]);
         if (r.ec != std::errc() || r.ptr != last) return false;
         ++count;
@@ -159,33 +164,41 @@ void BaseProfile::setPrefs(const std::string& name, int value) {
     RefreshCurrencyDisplay();
 }
 
+namespace {
+// A sum of a stored amount and a grant, held within an int (setPrefs drops what is below zero).
+int Sum(int a, int b) {
+    return int(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
 void BaseProfile::AddUserSprite(int count, bool bMaxLimit) {
     if (!bMaxLimit) {
-        setPrefs("spirit", currentSpirit + count);
+        setPrefs("spirit", Sum(currentSpirit, count));
         return;
     }
     int max = Config::Instance().vardata().getInt(Config::SpiritMax, "NULL");
     int old = currentSpirit;
     int ceiling = std::max(max, old);
-    int next = std::min(old + count, ceiling);
+    int next = std::min(Sum(old, count), ceiling);
     if (next < 0) return;  // setPrefs would drop it; keep the field as it is too
     currentSpirit = next;
     setPrefs("spirit", next);
 }
 
-void BaseProfile::AddRiviveMoney(int count) { setPrefs("revivemoney", currentReverseMoney + count); }
-void BaseProfile::AddHellTicket(int count) { setPrefs("currentTickets", currentTickets + count); }
+
+void BaseProfile::AddRiviveMoney(int count) { setPrefs("revivemoney", Sum(currentReverseMoney, count)); }
+void BaseProfile::AddHellTicket(int count) { setPrefs("currentTickets", Sum(currentTickets, count)); }
 
 void BaseProfile::setShopData(int itemid, int count) {
     if (itemid < 0 || itemid >= 20) return;
-    shopDatas[itemid] += count;
+    shopDatas[itemid] = Sum(shopDatas[itemid], count);
     strShopData = ProfileText::JoinList(shopDatas);
     Settings::SetString("strShopData", strShopData);
 }
 
 void BaseProfile::setMaterialData(int skinid, int count) {
     if (skinid < 0 || skinid >= 20) return;
-    skinMaterial[skinid] += count;
+    skinMaterial[skinid] = Sum(skinMaterial[skinid], count);
     strMaterial = ProfileText::JoinList(skinMaterial);
     Settings::SetString("strMaterial", strMaterial);
 }
@@ -245,7 +258,7 @@ void BaseProfile::LoadStoredFields() {
     isInifiteSpirite = Settings::GetInt("inifiteSpirite", 0) != 0;
     currentLevel = Settings::GetInt("currentLevel", 0);
     currentTickets = Settings::GetInt("currentTickets", 3);
-    currentDepth = Settings::GetInt("currentDepth", 0);
+    currentDepth = Settings::GetInt64("currentDepth", 0);
 }
 
 void BaseProfile::LoadTrialFields() {

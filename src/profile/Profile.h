@@ -25,7 +25,7 @@ public:
     static int currentDiamond;
     static int currentCrown;
     static int currentReverseMoney;
-    static int currentDepth;
+    static int64_t currentDepth;  // platforms passed over a lifetime
     static int noadboxCount;
     static bool isNoAds;
     static bool isVIP;

@@ -68,7 +68,7 @@ void Forget(ObjectList& list, const engine::GameObject* object) {
 
 }  // namespace
 
-void NewAddCoreText::AddText(int nScore) {
+void NewAddCoreText::AddText(int64_t nScore) {
     engine::GameObject* copy = Spawn(*this, _template, _ListAddScore);
     if (!copy) return;
     if (auto* t = copy->GetComponentInChildren<engine::Text>(true)) t->text = "+" + std::to_string(nScore);

@@ -27,7 +27,7 @@ class NewAddCoreText : public engine::Component {
     std::vector<engine::Ref<engine::GameObject>> _ListAddScore;  // live copies, oldest first
     float rise = 190.0f;  // how far a copy rises by itself over its clip, canvas units
 
-    void AddText(int nScore);
+    void AddText(int64_t nScore);
     void LateUpdate() override;
 };
 

@@ -82,7 +82,7 @@ class mc : public SingletonManager<mc> {
     // ---- run state (a fresh mc per scene load) -------------------------------------------------
     int currentPlayformId = 0;     // next platform the ball has to get below
     ObjectRef currentPlatform;     // segment last landed on, cleared at every pass
-    int scoreInRow = 1;            // points the next pass awards
+    int64_t scoreInRow = 1;            // points the next pass awards
     float dropTime = 0.0f;         // seconds since the last solid contact
     float flashTime = 0.0f;        // slow fall left of a Flash
     bool isInBoost = false;
@@ -94,7 +94,7 @@ class mc : public SingletonManager<mc> {
     bool isBat = false;
     bool isGameStarted = false;
     bool winTaken = false;         // a run is won once, however many finish segments it touches
-    int sessionsCount = 0;
+    int64_t sessionsCount = 0;
     float restartBTNTime = 1.0f;
     float last = 0.0f;             // tower angle at the last skin effect
     RelaxGameType gameId = RELAX_GAME_NORMAL;
@@ -152,10 +152,11 @@ class mc : public SingletonManager<mc> {
     std::vector<ObjectRef> objects;
     std::vector<int> currencyList;
     int currentObjectLevel = 0;
-    int currency = 0;
+    int64_t currency = 0;
 
     // ---- class-wide run state (survives scene reloads) -----------------------------------------
-    static inline int score = 0;
+    // 64 bits: points grow with the level number, and a long run passes an int's limit.
+    static inline int64_t score = 0;
     static inline userstat stat = WAITTING;
     static inline userstat statbak = WAITTING;
     static inline engine::DateTime startTime{};

@@ -1,6 +1,9 @@
 // The ball controller's power-ups and rewards: the Boost run, the Flash slow fall, the pumpkin prize
 // draw, skin materials, the flying reward icon, the bat form of skin 7, and the skin and scene effect
 // copies it spawns around the ball.
+#include <algorithm>
+#include <cstdint>
+
 #include "config/Config.h"
 #include "infra/LanguageLocalizationManager.h"
 #include "platform/anim/animator.h"
@@ -93,11 +96,14 @@ void mc::FlashDone() {
 
 // ---- pumpkins and skin materials -------------------------------------------------------------------
 
+// A prize's weight; the weights of a whole table still fit an int.
+constexpr int kMaxPumpkinRate = 1000000;
+
 int mc::PumpkinRowFor(int r) {
     const CSV& table = Config::Instance().pumpindata();
-    int sum = 0;
+    int64_t sum = 0;
     for (int row = 1; row <= table.length(); ++row) {
-        sum += table.getInt(row, "rate");
+        sum += table.getIntIn(row, "rate", 0, kMaxPumpkinRate);
         if (sum >= r) return row;
     }
     return 0;
@@ -106,8 +112,9 @@ int mc::PumpkinRowFor(int r) {
 void mc::pumpin() {
     AddCount("GotPumpinCount");
     const CSV& table = Config::Instance().pumpindata();
-    int total = 0;
-    for (int row = 1; row <= table.length(); ++row) total += table.getInt(row, "rate");
+    int64_t sum = 0;
+    for (int row = 1; row <= table.length(); ++row) sum += table.getIntIn(row, "rate", 0, kMaxPumpkinRate);
+    const int total = int(std::min<int64_t>(sum, INT32_MAX));
     const int r = engine::Random::Range(0, total);
     const int row = PumpkinRowFor(r);
 

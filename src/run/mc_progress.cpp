@@ -233,7 +233,7 @@ int mc::checkSkin() {
 
 void mc::addDepth() {
     ++Base::currentDepth;
-    Settings::SetInt("currentDepth", Base::currentDepth);
+    Settings::SetInt64("currentDepth", Base::currentDepth);
     checkSkin();
 }
 
@@ -245,7 +245,7 @@ void mc::UpdateObjects() {
 
 void mc::AddMoney(int money) {
     currency += money;
-    Settings::SetInt("currency", currency);
+    Settings::SetInt64("currency", currency);
 }
 
 void mc::LevelUp() {

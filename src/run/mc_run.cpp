@@ -54,7 +54,7 @@ void mc::Start() {
     UpdateObjects();
     currentPlatform = nullptr;
 
-    SetText(best, LanguageLocalizationManager::Text("BEST_SCORE") + " " + std::to_string(Settings::GetInt("bestScore", 0)));
+    SetText(best, LanguageLocalizationManager::Text("BEST_SCORE") + " " + std::to_string(Settings::GetInt64("bestScore", 0)));
     SetText(levelFrom, std::to_string(Base::currentLevel + 1));
     SetText(levelTo, std::to_string(Base::currentLevel + 2));
     SocialAuthenticate();
@@ -90,14 +90,14 @@ void mc::Fail() {
     restartBTNTime = 1.0f;
     PlaySound(death);
 
-    if (Settings::HasKey("sessionsCount")) sessionsCount = Settings::GetInt("sessionsCount", 0);
+    if (Settings::HasKey("sessionsCount")) sessionsCount = Settings::GetInt64("sessionsCount", 0);
     Show(bestUI, false);
-    const int bestStored = Settings::GetInt("bestScore", 0);
+    const int64_t bestStored = Settings::GetInt64("bestScore", 0);
 
     if (normal) {
         if (bestStored < score) {
             if (newRecord) newRecord->gameObject()->SetActive(true);
-            Settings::SetInt("bestScore", score);
+            Settings::SetInt64("bestScore", score);
             SetText(newRecord, LanguageLocalizationManager::Text("NEW_RECORD") + "\n" + std::to_string(score));
         }
         SetText(nowScore, std::to_string(score));
@@ -213,9 +213,9 @@ void mc::Restart(bool chargeStamina) {
 
 engine::Routine mc::AddMoneyRestartRoutine() {
     stat = WAITTING;
-    const int n = Settings::HasKey("sessionsCount") ? Settings::GetInt("sessionsCount", 0) : sessionsCount;
+    const int64_t n = Settings::HasKey("sessionsCount") ? Settings::GetInt64("sessionsCount", 0) : sessionsCount;
     sessionsCount = n + 1;
-    Settings::SetInt("sessionsCount", n + 1);
+    Settings::SetInt64("sessionsCount", n + 1);
     score = 0;
     _durTime = 0.0;
     co_await engine::WaitForSeconds(0.2f);

@@ -186,7 +186,7 @@ void SkinSetting::Dress(CSCell& cell, int row) {
             Show(cell.desc, false);
         };
         if (level >= 1) apply(SKIN_BY_LEVEL, level, Base::currentLevel, std::to_string(level));
-        if (dig >= 1) apply(SKIN_BY_DEPTH, dig, Base::currentDepth, std::to_string(dig));
+        if (dig >= 1) apply(SKIN_BY_DEPTH, dig, int(std::min<int64_t>(Base::currentDepth, dig)), std::to_string(dig));
         if (days >= 1) apply(SKIN_BY_DAYS, days, Base::loginDays, std::to_string(days));
         if (cash > 0.0f) apply(SKIN_BY_CASH, 0, 0, ShortDecimal(cash));
         if (material >= 1) {

@@ -27,9 +27,13 @@ int GiftItem::count(GiftItemType type) const {
     return 0;
 }
 
+// Amounts given, prices and purchase limits: a million of anything is beyond any bundle, and keeps
+// every sum of them within an int.
+constexpr int kMaxAmount = 1000000;
+
 void GiftItem::loadItemData(int row, GiftItem& item, const CSV& table) {
     for (const auto& [column, type] : kItemColumns)
-        if (int value = table.getInt(row, column); value != 0) item._typecounts.emplace_back(type, value);
+        if (int value = table.getIntIn(row, column, 0, kMaxAmount); value != 0) item._typecounts.emplace_back(type, value);
 }
 
 std::vector<GiftItemConfigInstanceCSV> GiftShopConfig::ParseRows(std::string_view tableText,
@@ -41,15 +45,15 @@ std::vector<GiftItemConfigInstanceCSV> GiftShopConfig::ParseRows(std::string_vie
         GiftItemConfigInstanceCSV row;
         row.nID = table.getInt(r, "nid");
         GiftItem::loadItemData(r, row.item, table);
-        row.item._Times = table.getInt(r, "time");
-        row.limit = table.getInt(r, "limit");
-        row.dayLimit = table.getInt(r, "daycount");
+        row.item._Times = table.getIntIn(r, "time", 0, kMaxAmount);
+        row.limit = table.getIntIn(r, "limit", 0, kMaxAmount);
+        row.dayLimit = table.getIntIn(r, "daycount", 0, kMaxAmount);
         row.nType = table.getInt(r, "type");
         row.money.seead = table.getInt(r, "seead");
         row.money.usemoney = table.getFloat(r, "usemoney");
-        row.money.usespirit = table.getInt(r, "usespirit");
-        row.money.usecoin = table.getInt(r, "usecoin");
-        row.money.usecrown = table.getInt(r, "usecrown");
+        row.money.usespirit = table.getIntIn(r, "usespirit", 0, kMaxAmount);
+        row.money.usecoin = table.getIntIn(r, "usecoin", 0, kMaxAmount);
+        row.money.usecrown = table.getIntIn(r, "usecrown", 0, kMaxAmount);
         row.img = table.getInt(r, "img");
         row.version = table.getInt(r, "version");
         // A limited row counts its purchases in one of the profile's twenty counters; outside them

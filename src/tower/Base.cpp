@@ -224,23 +224,37 @@ std::array<int, 3> Base::LevelExtras(int level) {
     return extra;
 }
 
+// The platforms of one grade in a level row. A typo of a few zeros must not build a tower of a
+// hundred million platforms: no level needs more than a hundred of one grade.
+int Base::GradeCell(const CSV& table, int row, int k) {
+    static const std::string kColumns[11] = {"",        "degree1", "degree2", "degree3", "degree4", "degree5",
+                                             "degree6", "degree7", "degree8", "degree9", "degree10"};
+    return table.getIntIn(row, kColumns[k], 0, kMaxPlatformsPerGrade);
+}
+
 int Base::PlatformTotal(int level, const CSV& table) {
     const int row = level > 300 ? 300 : level % 300 + 1;
     int total = 0;
-    for (int k = 1; k <= 10; ++k) total += table.getInt(row, "degree" + std::to_string(k));
+    for (int k = 1; k <= 10; ++k) total += GradeCell(table, row, k);
     for (int e : LevelExtras(level)) total += e;
     return total;
 }
 
 void Base::ApplyFailureRelief(std::array<int, 15>& grades, int level, int failCount, int failBlessCount) {
     if (level > 49 || failCount <= failBlessCount) return;
-    const int passes = failCount - 2 * failBlessCount;
-    for (int pass = 0; pass < passes; ++pass)
+    const int64_t passes = int64_t(failCount) - 2 * int64_t(failBlessCount);
+    // Once every platform is down to grade 2 further passes change nothing, however many failures
+    // the player has piled up.
+    for (int64_t pass = 0; pass < passes; ++pass) {
+        bool moved = false;
         for (int k = 10; k >= 3; --k)
             if (grades[size_t(k)] > 0) {
                 --grades[size_t(k)];
                 ++grades[size_t(k - 1)];
+                moved = true;
             }
+        if (!moved) break;
+    }
 }
 
 const std::vector<Base::ObjectRef>& Base::PoolOfGrade(int grade) const {
@@ -339,7 +353,8 @@ void Base::CreateLevel() {
     currentColor = table->getInt(row, "color");
 
     const std::vector<std::string> boostFields = Split(table->getString(row, "boost"), '#');
-    const int boostCount = boostFields.size() < 3 ? 0 : ParseInt(boostFields[2], "boost count");
+    const int boostCount =
+        boostFields.size() < 3 ? 0 : table->Bounded(row, "boost", ParseInt(boostFields[2], "boost count"), 0, 50, "boost count");
 
     if (isManual)
         BuildManualLayout(manual);
@@ -402,7 +417,7 @@ void Base::BuildManualLayout(const std::vector<std::string>& entries) {
 void Base::BuildGenerated(int row, int total) {
     const CSV& table = *currentdata;
     GradeCount.fill(0);
-    for (int k = 1; k <= 10; ++k) GradeCount[size_t(k)] = table.getInt(row, "degree" + std::to_string(k));
+    for (int k = 1; k <= 10; ++k) GradeCount[size_t(k)] = GradeCell(table, row, k);
     const std::array<int, 3> extra = LevelExtras(currentLevel);
     GradeCount[4] += extra[0];
     GradeCount[5] += extra[1];

@@ -88,6 +88,9 @@ class Base : public SingletonManager<Base>, public BaseProfile {
     // The platform total of the generator for a level: the grade sum of its row (row 300 above
     // level 300) plus the level extras.
     static int PlatformTotal(int level, const CSV& table);
+    // One grade's count of a level row, held to 0..kMaxPlatformsPerGrade.
+    static int GradeCell(const CSV& table, int row, int k);
+    static constexpr int kMaxPlatformsPerGrade = 100;
     // The extras a level adds to grades 4, 5 and 6.
     static std::array<int, 3> LevelExtras(int level);
     // Moves platforms to easier grades after repeated failures (the first fifty levels).

@@ -116,7 +116,26 @@ TEST_F(ConfigFolder, AnEmptyCellReadsAsZero) {
     rows[Config::FailBlessCount - 1].second = "";
     Write("variable.csv", Constants(rows));
     EXPECT_EQ(Config::Instance().value(Config::FailBlessCount), 0);
-    EXPECT_EQ(Config::Instance().value(Config::PumpinBoxCount), 210);
+    EXPECT_EQ(Config::Instance().value(Config::ShowNoadsCount), 220) << "the rows below keep their values";
+}
+
+// Constants the game counts and adds with: a typo is held to the constant's range and reported
+// with the place to fix it; absent cells still read 0.
+TEST_F(ConfigFolder, AConstantOutsideItsRangeReadsAsTheNearerEnd) {
+    auto rows = AllConstants();
+    rows[Config::PumpinBoxCount - 1].second = "100000000";
+    rows[Config::FailBlessCount - 1].second = "-5";
+    rows[Config::RespiritTime - 1].second = "0";
+    Write("variable.csv", Constants(rows));
+    Config& c = Config::Instance();
+    EXPECT_EQ(c.value(Config::PumpinBoxCount), 20);
+    EXPECT_EQ(c.value(Config::FailBlessCount), 0);
+    EXPECT_EQ(c.value(Config::RespiritTime), 1);
+    EXPECT_EQ(c.value(Config::SpiritMax), 10);
+    ASSERT_FALSE(Debug::lines().empty());
+    EXPECT_EQ(Debug::lines().front(),
+              "[Warning] [CSV] variable.csv row 21, column 1 \"value\": PumpinBoxCount 100000000 is outside 0 to 20; "
+              "read as 20");
 }
 
 TEST_F(ConfigFolder, AShiftedConstantsTableIsReported) {

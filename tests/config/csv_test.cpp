@@ -191,6 +191,20 @@ TEST_F(CsvTest, ABadNumberIsLoggedOncePerCellAndReadsAsZero) {
     EXPECT_TRUE(LogHas("column 2 \"color\": \"3000000000\" is out of range"));
 }
 
+// A renamed or misspelt column makes every lookup of it read 0 (no skin id, no skin ever granted):
+// the table's maintainer hears of it once, by name.
+TEST_F(CsvTest, AColumnTheHeaderLacksIsAnErrorNamingItOnce) {
+    CSV csv = Load("id,skin,level\n1,3,4\n", "skin.csv");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(csv.getInt(1, "skinid"), 0);
+    EXPECT_EQ(csv.getString(1, "skinid"), "");
+    EXPECT_EQ(csv.getInt(1, "level"), 4);
+    ASSERT_EQ(Debug::lines().size(), 1u);
+    EXPECT_EQ(Debug::lines()[0], "[Error] [CSV] skin.csv has no column \"skinid\"; every lookup of it reads 0 or \"\"");
+    CSV missing;
+    EXPECT_EQ(missing.getInt(1, "skinid"), 0);
+    EXPECT_EQ(Debug::lines().size(), 1u) << "a table that never loaded has said so already";
+}
+
 TEST_F(CsvTest, BinaryOrBrokenFilesFailAndKeepThePreviousRows) {
     const std::string bad[] = {
         std::string("id,a\n1,\0\x01\x02", 10),  // NUL bytes: not a text file

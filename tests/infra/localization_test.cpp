@@ -183,6 +183,19 @@ TEST_F(Localization, BadLinesAreLoggedAndSkippedAndTheRestLoads) {
     EXPECT_TRUE(LoggedOnScreen("[Warning] Localization: 2 key(s) have no German text (the first is NODE)"));
 }
 
+TEST_F(Localization, ALineOfBrokenUtf8IsReportedAndSkipped) {
+    WriteTable("KEY,English,German\n"
+               "BROKEN,caf\xC3\x28,x\n"
+               "CUT,ok,gu\xE2\x82\n"
+               "AFTER,after,danach\n");
+    auto& de = Manager("de");
+    EXPECT_EQ(de.GetString("BROKEN"), "String not found!");
+    EXPECT_EQ(de.GetString("CUT"), "String not found!");
+    EXPECT_EQ(de.GetString("AFTER"), "danach");
+    EXPECT_TRUE(LoggedOnScreen("[Error] Localization line 2, column 11: invalid UTF-8"));
+    EXPECT_TRUE(LoggedOnScreen("[Error] Localization line 3, column 10: invalid UTF-8"));
+}
+
 TEST_F(Localization, AMissingTableIsReportedAndEveryLookupStillAnswers) {
     auto& m = Manager("en");
     EXPECT_TRUE(m.loaded());

@@ -119,6 +119,18 @@ TEST_F(Death, AReviveDuringTheMomentShowsNoDeathScreen) {
     EXPECT_EQ(ball()->transform().localScale(), glm::vec3(1.816f));
 }
 
+// Points grow with the level number: a long enough run passes what an int holds, and the record
+// must still be the run's true score, stored and shown.
+TEST_F(Death, AScorePastTheIntLimitIsKeptWhole) {
+    Settings::SetInt("bestScore", 300);  // stored by an older version: read as it is
+    StartRun(3);
+    mc::score = int64_t{5000000000};
+    ball()->Fail();
+    EXPECT_EQ(Settings::GetInt64("bestScore", 0), int64_t{5000000000});
+    EXPECT_EQ(TextOf(ball()->newRecord), "NEW RECORD!\n5000000000");
+    EXPECT_EQ(TextOf(ball()->bestScore), "300");
+}
+
 TEST_F(Death, AHellStageRecordsHowFarTheBallGot) {
     StartRun(20);
     game::Base::GameMode = 2;

@@ -2,6 +2,7 @@
 // extras, failure relief, hand-made layouts, boost items, the stamina gate and the finish.
 #include "tower_fixture.h"
 
+#include <climits>
 #include <cmath>
 
 #include "platform/core/clock.h"
@@ -15,14 +16,14 @@ namespace {
 
 class Level : public TowerTest {
 protected:
-    // Row r has type r and r platforms of grade 1, so the row read shows in gametype and the
-    // platform count.
+    // Row r has type r, and r platforms of grade 1 for the first five rows and 90 for row 300, so the
+    // row read shows in gametype and the platform count.
     void WriteRowNumberTable() {
         WriteData("GradeSet.csv", LevelTable(300, [](int id) {
                       LevelRow r;
                       r.type = id;
                       r.color = id;
-                      r.degrees[0] = id <= 5 || id == 300 ? id : 1;
+                      r.degrees[0] = id <= 5 ? id : id == 300 ? 90 : 1;
                       return r;
                   }));
     }
@@ -50,7 +51,7 @@ TEST_F(Level, LevelIndexPicksItsRowAndAbove300TheTotalComesFromRow300) {
         const std::array<int, 3> extra = Base::LevelExtras(c.level);
         EXPECT_EQ(BaseProfile::gametype, c.row);
         EXPECT_EQ(BaseProfile::currentColor, c.row);
-        EXPECT_EQ(base->GradeCount[1], c.row <= 5 || c.row == 300 ? c.row : 1);
+        EXPECT_EQ(base->GradeCount[1], c.row <= 5 ? c.row : c.row == 300 ? 90 : 1);
         EXPECT_EQ(base->GradeCount[4], extra[0]);
         const int expected = base->GradeCount[1] + extra[0] + extra[1] + extra[2];
         EXPECT_EQ(int(base->platforms.size()), 1 + expected + 1);
@@ -64,9 +65,9 @@ TEST_F(Level, LevelExtrasAndTheTotalOfLevel301) {
     EXPECT_EQ(Base::LevelExtras(301), (std::array<int, 3>{50, 15, 0}));
     EXPECT_EQ(Base::LevelExtras(800), (std::array<int, 3>{50, 30, 20}));
     WriteRowNumberTable();
-    // Level 301: the sum of row 300 (300) plus 65.
-    EXPECT_EQ(Base::PlatformTotal(301, Config::Instance().basedata()), 300 + 65);
-    EXPECT_EQ(Base::PlatformTotal(299, Config::Instance().basedata()), 300 + 49 + 14);
+    // Level 301: the sum of row 300 (90) plus 65.
+    EXPECT_EQ(Base::PlatformTotal(301, Config::Instance().basedata()), 90 + 65);
+    EXPECT_EQ(Base::PlatformTotal(299, Config::Instance().basedata()), 90 + 49 + 14);
     EXPECT_EQ(Base::PlatformTotal(0, Config::Instance().basedata()), 1);
 }
 
@@ -100,12 +101,31 @@ TEST_F(Level, FailureReliefPasses) {
         {"a platform moved down moves again in the same pass", 10, 3, 1, {0, 0, 0, 0, 2}, {0, 0, 1, 0, 1}},
         {"two passes", 49, 6, 2, {0, 0, 0, 0, 2}, {0, 0, 2, 0, 0}},
         {"failures above the blessing but not above twice it", 10, 3, 2, {0, 0, 0, 0, 2}, {0, 0, 0, 0, 2}},
+        {"a lifetime of failures leaves everything at grade 2, and at once", 10, INT_MAX, 1, {0, 0, 0, 0, 2, 1},
+         {0, 0, 3, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         std::array<int, 15> grades = c.before;
         Base::ApplyFailureRelief(grades, c.level, c.failCount, c.bless);
         EXPECT_EQ(grades, c.after) << c.what;
     }
+}
+
+// A typo of a few zeros in the level table must not build a tower that fills the memory.
+TEST_F(Level, AHugePlatformCountIsHeldToTheGradeLimitAndReported) {
+    WriteData("GradeSet.csv", LevelTable(300, [](int id) {
+                  LevelRow r;
+                  r.degrees[0] = id == 1 ? 100000000 : 1;
+                  return r;
+              }));
+    Base* base = StartLevel(0);
+    EXPECT_EQ(base->GradeCount[1], Base::kMaxPlatformsPerGrade);
+    EXPECT_EQ(int(base->platforms.size()), 1 + Base::kMaxPlatformsPerGrade + 1);
+    bool reported = false;
+    for (const std::string& line : Debug::lines())
+        reported = reported || line.find("GradeSet.csv row 1, column 3 \"degree1\": 100000000 is outside 0 to 100") !=
+                                   std::string::npos;
+    EXPECT_TRUE(reported);
 }
 
 TEST_F(Level, FailureReliefAppliesToTheBuiltLevel) {
