@@ -240,6 +240,58 @@ struct BounceCase {
     float expected;
 };
 
+// ---- Moves that change heights ---------------------------------------------------------------------
+
+// A shape far below the ball is brought under it in one frame, by each kind of change that can move a
+// subtree up or down, while the tower above it turns; the ball must land on it wherever it was before.
+struct BroughtUnder {
+    const char* name;
+    void (*prepare)(GameObject* holder, GameObject* box);
+    void (*change)(GameObject* holder, GameObject* box, GameObject* other);
+};
+
+void PrintTo(const BroughtUnder& b, std::ostream* os) { *os << b.name; }
+
+class HeightChanges : public Physics_, public ::testing::WithParamInterface<BroughtUnder> {};
+
+TEST_P(HeightChanges, AShapeBroughtUnderTheBallCatchesIt) {
+    GameObject* tower = GameObject::Create("tower");
+    tower->AddComponent<Spinner>()->revsPerSecond = 0.5f;
+    GameObject* holder = GameObject::Create("holder", tower);
+    holder->transform().SetLocalPosition({0, -100, 0});
+    GameObject* box = GameObject::Create("box", holder);
+    box->transform().SetLocalPosition({0, 2, 0});
+    box->AddComponent<BoxCollider>()->size = {4, 1, 4};
+    GameObject* other = GameObject::Create("other");
+    if (GetParam().prepare) GetParam().prepare(holder, box);
+    Ball ball = MakeBall({0, 5, 0}, 0.5f, {0, 0, 0});
+    for (int i = 0; i < 5; ++i) Frame();
+    GetParam().change(holder, box, other);
+    for (int i = 0; i < 120; ++i) Frame();
+    EXPECT_GT(ball.go->transform().position().y, box->transform().position().y);
+    ASSERT_FALSE(ball.rec->hits.empty());
+    EXPECT_EQ(ball.rec->hits.front().other, "box");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, HeightChanges,
+    ::testing::Values(
+        BroughtUnder{"moved", nullptr,
+                     [](GameObject* h, GameObject*, GameObject*) { h->transform().SetLocalPosition({0, 0, 0}); }},
+        BroughtUnder{"reparented", nullptr, [](GameObject*, GameObject* b, GameObject* o) { b->SetParent(o); }},
+        BroughtUnder{"scaled", nullptr,
+                     [](GameObject*, GameObject* b, GameObject*) { b->transform().SetLocalScale({1, 200, 1}); }},
+        // Held 10 units out along z, a quarter turn about x brings the box 10 units under the ball.
+        BroughtUnder{"tilted",
+                     [](GameObject* h, GameObject* b) {
+                         h->transform().SetLocalPosition({0, 0, 0});
+                         b->transform().SetLocalPosition({0, 0, 10});
+                     },
+                     [](GameObject* h, GameObject*, GameObject*) {
+                         h->transform().SetLocalRotation(EulerDegrees({90, 0, 0}));
+                     }}),
+    [](const ::testing::TestParamInfo<BroughtUnder>& info) { return std::string(info.param.name); });
+
 TEST_F(Physics_, BounceKeepsTheCombinedShareOfTheApproachSpeed) {
     using M = PhysicMaterialCombine;
     const BounceCase cases[] = {

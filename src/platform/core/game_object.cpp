@@ -91,6 +91,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     glm::vec3 scale = transform_.lossyScale();
     std::unique_ptr<GameObject> self = World::Get().Detach(this);
     parent_ = newParent;
+    transform_.NoteReparented();
     if (newParent) {
         newParent->children_.push_back(std::move(self));
     } else {

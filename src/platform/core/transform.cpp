@@ -41,7 +41,91 @@ Transform* Transform::parent() const {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return ToEulerDegrees(rotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { rotation_ = EulerDegrees(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
+
+// ---- Motion frames ---------------------------------------------------------------------------------
+
+namespace {
+// Frame 0 is "never changed"; the first frame is 2 so that a fresh transform never reads as changed in
+// the frame just before.
+uint32_t g_motionFrame = 2;
+bool g_trackMoves = false;
+bool g_everythingMoved = false;
+std::vector<Transform::Moved> g_moved;
+// More than this many listed moves between two steps: the list is dropped and everything counts as
+// moved, so a build loop without steps cannot grow it without bound.
+constexpr size_t kMovedCap = 4096;
+
+void List(const GameObject* owner, bool reparented) {
+    if (g_everythingMoved) return;
+    if (g_moved.size() >= kMovedCap) {
+        g_everythingMoved = true;
+        g_moved.clear();
+        return;
+    }
+    g_moved.push_back({owner->id(), reparented});
+}
+}  // namespace
+
+void Transform::WillChange(bool keepsHeights) {
+    if (changedIn_ != g_motionFrame) {
+        older_ = changedIn_ + 1 == g_motionFrame ? prev_ : Local{position_, rotation_, scale_};
+        prev_ = {position_, rotation_, scale_};
+        changedIn_ = g_motionFrame;
+    }
+    if (!keepsHeights && g_trackMoves && listedIn_ != g_motionFrame) {
+        listedIn_ = g_motionFrame;
+        List(owner_, false);
+    }
+}
+
+bool Transform::TurnKeepsHeights(const glm::quat& q) const {
+    if (!g_trackMoves || listedIn_ == g_motionFrame) return true;  // nothing to list, or listed already
+    glm::quat d = q * glm::conjugate(rotation_);
+    if (d.x != 0.0f || d.z != 0.0f) return false;
+    for (const Transform* p = parent(); p; p = p->parent())
+        if (p->rotation_.x != 0.0f || p->rotation_.z != 0.0f) return false;
+    return true;
+}
+
+Transform::Local Transform::LocalAtFrameStart(int back) const {
+    const Local now{position_, rotation_, scale_};
+    if (changedIn_ == g_motionFrame) return back == 0 ? prev_ : older_;
+    if (back == 1 && changedIn_ + 1 == g_motionFrame) return prev_;
+    return now;
+}
+
+void Transform::BeginMotionFrame(std::vector<Moved>& moved, bool& everything) {
+    moved.swap(g_moved);
+    g_moved.clear();
+    everything = g_everythingMoved;
+    g_everythingMoved = false;
+    ++g_motionFrame;
+}
+
+void Transform::TrackMoves() { g_trackMoves = true; }
+
+void Transform::NoteReparented() {
+    if (g_trackMoves) List(owner_, true);
+}
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (p == position_) return;
+    WillChange(false);
+    position_ = p;
+}
+
+void Transform::SetLocalRotation(const glm::quat& q) {
+    if (q == rotation_) return;
+    WillChange(TurnKeepsHeights(q));
+    rotation_ = q;
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+    if (s == scale_) return;
+    WillChange(false);
+    scale_ = s;
+}
 
 glm::mat4 Transform::localMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), position_);
@@ -71,11 +155,11 @@ glm::vec3 Transform::eulerAngles() const { return ToEulerDegrees(rotation()); }
 
 void Transform::SetPosition(const glm::vec3& world) {
     Transform* p = parent();
-    position_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 void Transform::SetRotation(const glm::quat& world) {
     Transform* p = parent();
-    rotation_ = p ? glm::inverse(p->rotation()) * world : world;
+    SetLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerDegrees(degrees)); }
 
@@ -84,7 +168,7 @@ void Transform::Rotate(const glm::vec3& degrees, bool world) {
     if (world)
         SetRotation(q * rotation());
     else
-        rotation_ = rotation_ * q;
+        SetLocalRotation(rotation_ * q);
 }
 
 void Transform::Translate(const glm::vec3& delta, bool world) {

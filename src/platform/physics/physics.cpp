@@ -43,20 +43,23 @@ constexpr float kTallCollider = 64.0f;
 // ---- State and registration ------------------------------------------------------------------------
 
 struct Entry {
-    // Read and written for every collider at every frame: kept together at the front.
+    // Read for every candidate of a look-up: kept together at the front.
     const Transform* tf = nullptr;  // the collider's own transform (a component never changes object)
     Pose start, target;             // this frame's motion
     glm::vec3 scale{1.0f};
-    float targetYMin = 0.0f, targetYMax = 0.0f;
+    float yMin = 0.0f, yMax = 0.0f;  // its key in the index: the heights the shape covers this frame
     glm::vec3 boundsCentre{0.0f}, boundsHalf{0.0f};  // the shape's bounds in its own frame
     Kind kind = Kind::Sphere;
     bool shapeStale = true;
     bool indexed = false;
+    bool tall = false;  // in the tall list instead of the sorted walk
     Collider* c = nullptr;
     // Used when a body comes near.
     uint64_t seq = 0;  // registration order: ties in the index and every loop follow it
     ShapeDesc shape;
+    uint64_t poseFrame = 0;    // frame for which start and target hold
     uint64_t motionFrame = 0;  // frame for which motion, lo and hi hold
+    uint64_t keyFrame = 0;     // frame whose upkeep last re-read its heights
     Screw motion;
     bool moving = false;
     glm::vec3 lo{0.0f}, hi{0.0f};  // world bounds over the frame's motion
@@ -101,8 +104,10 @@ struct State {
     std::vector<int> pending;  // registered since the last step
     std::vector<Key> index;    // sorted by (yMin, seq)
     std::vector<int> tall;
-    float maxExtent = 0.0f;
+    float maxExtent = 0.0f;    // of the keys in the sorted walk; only shrinks when the index is rebuilt
     bool indexDirty = false;
+    std::vector<Transform::Moved> moved;  // this frame's moves, as the transforms listed them
+    std::vector<int> rekey, movedLastFrame;
     std::vector<BodyEntry> bodies;
     bool bodiesDirty = false;
     uint64_t nextSeq = 1, frame = 0, step = 0;
@@ -143,6 +148,7 @@ void AddCollider(Collider* c) {
     s.entries[size_t(idx)].seq = s.nextSeq++;
     slot.index = idx;
     s.pending.push_back(idx);
+    Transform::TrackMoves();
 }
 
 void RemoveCollider(Collider* c) {
@@ -203,25 +209,37 @@ WorldXform WorldOf(const Transform& t) {
 
 namespace {
 
-// The segments of one platform share a parent and sit next to each other in the index: remembering
-// the last parent's place saves walking the tower for every segment.
-struct ParentCache {
-    const GameObject* parent = nullptr;
+WorldXform Compose(const WorldXform& parent, const Transform::Local& local) {
+    WorldXform w;
+    w.pose.p = parent.pose.p + parent.pose.q * (parent.scale * local.position);
+    w.pose.q = parent.pose.q * local.rotation;
+    w.scale = parent.scale * local.scale;
+    return w;
+}
+
+// A transform's place in the world from the local values at the start of this motion frame (back 0)
+// or the last one (back 1). The segments of one platform share a parent and come one after another
+// in a look-up: the last parent's place is remembered for the frame.
+struct FrameStartCache {
+    ObjectId parent;
+    uint64_t frame = 0;
     WorldXform value;
-    WorldXform Of(const Transform& t) {
-        const GameObject* p = t.gameObject()->parent();
-        if (!p) return {{t.localPosition(), t.localRotation()}, t.localScale()};
-        if (p != parent) {
-            parent = p;
-            value = WorldOf(p->transform());
-        }
-        WorldXform w;
-        w.pose.p = value.pose.p + value.pose.q * (value.scale * t.localPosition());
-        w.pose.q = value.pose.q * t.localRotation();
-        w.scale = value.scale * t.localScale();
-        return w;
-    }
 };
+WorldXform FrameStartWorld(const Transform& t, int back, uint64_t frame, FrameStartCache* cache) {
+    Transform::Local local = t.LocalAtFrameStart(back);
+    const Transform* p = t.parent();
+    if (!p) return {{local.position, local.rotation}, local.scale};
+    if (cache) {
+        ObjectId id = p->gameObject()->id();
+        if (!(cache->parent == id) || cache->frame != frame) {
+            cache->parent = id;
+            cache->frame = frame;
+            cache->value = FrameStartWorld(*p, back, frame, nullptr);
+        }
+        return Compose(cache->value, local);
+    }
+    return Compose(FrameStartWorld(*p, back, frame, nullptr), local);
+}
 
 void YRange(const Pose& pose, const glm::vec3& c, const glm::vec3& h, float& yMin, float& yMax) {
     const glm::quat& q = pose.q;
@@ -245,11 +263,47 @@ void WorldBounds(const Pose& pose, const ShapeDesc& shape, glm::vec3& lo, glm::v
     hi = wc + e;
 }
 
+void ReadShape(Entry& e, const glm::vec3& scale) {
+    if (e.shapeStale || scale != e.scale || e.kind != Kind::Mesh) {
+        e.shape = e.c->Shape(scale);
+        e.kind = e.shape.kind;
+        e.boundsCentre = 0.5f * (e.shape.lo + e.shape.hi);
+        e.boundsHalf = 0.5f * (e.shape.hi - e.shape.lo);
+        e.shapeStale = false;
+    }
+    e.scale = scale;
+}
+
+// Where the collider stands for this frame's steps and where it stood for the last frame's: read the
+// first time a body comes near it in a frame, or when its object moved up or down. Both are the
+// values at the start of their frames, whichever step asks.
+void Poses(Entry& e) {
+    State& s = S();
+    if (e.poseFrame == s.frame) return;
+    static FrameStartCache now, before;
+    WorldXform x = FrameStartWorld(*e.tf, 0, s.frame, &now);
+    e.start = e.poseFrame + 1 == s.frame ? e.target : FrameStartWorld(*e.tf, 1, s.frame, &before).pose;
+    e.target = x.pose;
+    ReadShape(e, x.scale);
+    e.poseFrame = s.frame;
+    e.motionFrame = 0;
+}
+
+// A collider joining, or one whose place jumped: it stands where it is now, without motion.
+void PlaceNow(Entry& e) {
+    WorldXform x = WorldOf(*e.tf);
+    ReadShape(e, x.scale);
+    e.start = e.target = x.pose;
+    e.poseFrame = S().frame;
+    e.motionFrame = 0;
+}
+
 // The frame's motion of a collider and its bounds over it, worked out the first time a body comes
 // near the collider in this frame.
 Entry& Moving(Entry& e) {
     State& s = S();
     if (e.motionFrame == s.frame) return e;
+    Poses(e);
     e.motionFrame = s.frame;
     e.moving = !(e.start == e.target);
     e.motion = e.moving ? Screw::Between(e.start, e.target) : Screw{e.start, {}, 0.0f, {}, {}, e.start.q, false};
@@ -275,94 +329,166 @@ bool Overlaps(const glm::vec3& alo, const glm::vec3& ahi, const glm::vec3& blo, 
     return alo.x <= bhi.x && ahi.x >= blo.x && alo.y <= bhi.y && ahi.y >= blo.y && alo.z <= bhi.z && ahi.z >= blo.z;
 }
 
-// Index upkeep before a step: drops colliders that left, takes in new ones, and at a frame's first
-// step reads every collider's new pose.
+// The heights a collider covers over this frame's motion: those of both ends, and above them when it
+// turns about a tilted axis.
+void Heights(Entry& e, float& yMin, float& yMax) {
+    float a0, a1, b0, b1;
+    YRange(e.start, e.boundsCentre, e.boundsHalf, a0, a1);
+    YRange(e.target, e.boundsCentre, e.boundsHalf, b0, b1);
+    yMin = std::min(a0, b0);
+    yMax = std::max(a1, b1);
+    const glm::quat& a = e.start.q;
+    const glm::quat& b = e.target.q;
+    if (!(a == b)) {
+        glm::quat d = b * glm::conjugate(a);
+        if (std::abs(d.x) > 1e-6f || std::abs(d.z) > 1e-6f) {
+            Moving(e);
+            yMin = std::min(yMin, e.lo.y);
+            yMax = std::max(yMax, e.hi.y);
+        }
+    }
+}
+
+void SortIndex() {
+    State& s = S();
+    // Nearly sorted most of the time: insertion sort is linear then.
+    for (size_t i = 1; i < s.index.size(); ++i) {
+        Key k = s.index[i];
+        size_t j = i;
+        while (j > 0 && k < s.index[j - 1]) {
+            s.index[j] = s.index[j - 1];
+            --j;
+        }
+        s.index[j] = k;
+    }
+}
+
+// Keeps the tall list and the largest extent of the sorted walk in step with one key.
+void Classify(int idx) {
+    State& s = S();
+    Entry& e = s.entries[size_t(idx)];
+    float ext = e.yMax - e.yMin;
+    bool tall = ext > kTallCollider;
+    if (!tall) s.maxExtent = std::max(s.maxExtent, ext);
+    if (tall == e.tall) return;
+    e.tall = tall;
+    if (tall)
+        s.tall.push_back(idx);
+    else
+        std::erase(s.tall, idx);
+}
+
+// Moves one entry's key to its new heights; the keys it passes are few, since heights move little
+// from one frame to the next.
+void Rekey(int idx, float yMin, float yMax) {
+    State& s = S();
+    Entry& e = s.entries[size_t(idx)];
+    Key old{e.yMin, e.yMax, e.seq, idx};
+    auto it = std::lower_bound(s.index.begin(), s.index.end(), old);
+    size_t i = size_t(it - s.index.begin());
+    e.yMin = yMin;
+    e.yMax = yMax;
+    Key k{yMin, yMax, e.seq, idx};
+    while (i > 0 && k < s.index[i - 1]) {
+        s.index[i] = s.index[i - 1];
+        --i;
+    }
+    while (i + 1 < s.index.size() && s.index[i + 1] < k) {
+        s.index[i] = s.index[i + 1];
+        ++i;
+    }
+    s.index[i] = k;
+    Classify(idx);
+}
+
+// Index upkeep before a step: drops colliders that left and takes in new ones; at a frame's first
+// step, re-reads the heights of the colliders whose objects moved up or down (and of those that
+// moved in the last frame, whose keys still cover that motion). A tower turning about its axis
+// moves no key, so a frame costs nothing per collider the ball is not near.
 void Prepare(bool newFrame) {
     State& s = S();
-    bool resort = false;
     if (s.indexDirty) {
         std::erase_if(s.index, [&](const Key& k) {
             Entry& e = s.entries[size_t(k.entry)];
             if (e.c) return false;
             e.indexed = false;
+            if (e.tall) std::erase(s.tall, k.entry);
+            e.tall = false;
             s.freeEntries.push_back(k.entry);
             return true;
         });
         s.indexDirty = false;
-        resort = true;
     }
-    ParentCache cache;
-    auto readPose = [&](Entry& e) {
-        WorldXform x = cache.Of(*e.tf);
-        if (e.shapeStale || x.scale != e.scale || e.kind != Kind::Mesh) {
-            e.shape = e.c->Shape(x.scale);
-            e.kind = e.shape.kind;
-            e.boundsCentre = 0.5f * (e.shape.lo + e.shape.hi);
-            e.boundsHalf = 0.5f * (e.shape.hi - e.shape.lo);
-            e.shapeStale = false;
+    if (newFrame) {
+        ++s.frame;
+        bool everything = false;
+        Transform::BeginMotionFrame(s.moved, everything);
+        s.rekey.clear();
+        auto mark = [&](int idx, bool jumped) {
+            Entry& e = s.entries[size_t(idx)];
+            if (!e.c || !e.indexed) return;
+            if (jumped) PlaceNow(e);
+            if (e.keyFrame == s.frame) return;
+            e.keyFrame = s.frame;
+            s.rekey.push_back(idx);
+        };
+        if (everything) {
+            for (const Key& k : s.index) mark(k.entry, false);
+        } else {
+            for (const Transform::Moved& m : s.moved) {
+                auto* g = static_cast<GameObject*>(detail::Resolve(m.object));
+                if (!g || !g->inWorld()) continue;
+                auto walk = [&](auto& self, GameObject* at) -> void {
+                    for (auto& comp : at->components())
+                        if (auto* c = dynamic_cast<Collider*>(comp.get()))
+                            if (int idx = PhysicsWorldAccess::slot(*c).index; idx >= 0) mark(idx, m.reparented);
+                    for (auto& child : at->children()) self(self, child.get());
+                };
+                walk(walk, g);
+            }
         }
-        e.scale = x.scale;
-        e.target = x.pose;
-        YRange(e.target, e.boundsCentre, e.boundsHalf, e.targetYMin, e.targetYMax);
-    };
+        size_t movedNow = s.rekey.size();
+        for (int idx : s.movedLastFrame) mark(idx, false);
+        s.movedLastFrame.assign(s.rekey.begin(), s.rekey.begin() + long(movedNow));
+        if (s.rekey.size() > s.index.size() / 8 + 16) {
+            // Much moved (a scene built, everything listed): all keys at once, then one sort.
+            for (int idx : s.rekey) {
+                Entry& e = s.entries[size_t(idx)];
+                Poses(e);
+                Heights(e, e.yMin, e.yMax);
+            }
+            for (Key& k : s.index) {
+                const Entry& e = s.entries[size_t(k.entry)];
+                k.yMin = e.yMin;
+                k.yMax = e.yMax;
+            }
+            SortIndex();
+            s.maxExtent = 0.0f;
+            for (const Key& k : s.index) Classify(k.entry);
+        } else {
+            for (int idx : s.rekey) {
+                Entry& e = s.entries[size_t(idx)];
+                Poses(e);
+                float y0, y1;
+                Heights(e, y0, y1);
+                Rekey(idx, y0, y1);
+            }
+        }
+    }
     for (int idx : s.pending) {
         Entry& e = s.entries[size_t(idx)];
         if (!e.c) {
             s.freeEntries.push_back(idx);
             continue;
         }
-        readPose(e);
-        e.start = e.target;
-        e.motionFrame = 0;
+        PlaceNow(e);
+        YRange(e.target, e.boundsCentre, e.boundsHalf, e.yMin, e.yMax);
         e.indexed = true;
-        s.index.push_back({e.targetYMin, e.targetYMax, e.seq, idx});
-        resort = true;
+        Key k{e.yMin, e.yMax, e.seq, idx};
+        s.index.insert(std::upper_bound(s.index.begin(), s.index.end(), k), k);
+        Classify(idx);
     }
     s.pending.clear();
-    if (newFrame) {
-        ++s.frame;
-        for (Key& k : s.index) {
-            Entry& e = s.entries[size_t(k.entry)];
-            float y0 = e.targetYMin, y1 = e.targetYMax;
-            e.start = e.target;
-            readPose(e);
-            k.yMin = std::min(y0, e.targetYMin);
-            k.yMax = std::max(y1, e.targetYMax);
-            // Turning about a tilted axis can lift a shape above both ends of its motion.
-            const glm::quat& a = e.start.q;
-            const glm::quat& b = e.target.q;
-            if (!(a == b)) {
-                glm::quat d = b * glm::conjugate(a);
-                if (std::abs(d.x) > 1e-6f || std::abs(d.z) > 1e-6f) {
-                    Moving(e);
-                    k.yMin = std::min(k.yMin, e.lo.y);
-                    k.yMax = std::max(k.yMax, e.hi.y);
-                }
-            }
-            resort = true;
-        }
-    }
-    if (resort) {
-        // Nearly sorted from the last frame: insertion sort is linear then.
-        for (size_t i = 1; i < s.index.size(); ++i) {
-            Key k = s.index[i];
-            size_t j = i;
-            while (j > 0 && k < s.index[j - 1]) {
-                s.index[j] = s.index[j - 1];
-                --j;
-            }
-            s.index[j] = k;
-        }
-        s.maxExtent = 0.0f;
-        s.tall.clear();
-        for (const Key& k : s.index) {
-            float ext = k.yMax - k.yMin;
-            if (ext > kTallCollider)
-                s.tall.push_back(k.entry);
-            else
-                s.maxExtent = std::max(s.maxExtent, ext);
-        }
-    }
 }
 
 // ---- Broad phase -----------------------------------------------------------------------------------
