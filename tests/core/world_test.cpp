@@ -1,6 +1,7 @@
 // Object lifetime, copies, scene loads and routines on the engine core.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,57 @@ TEST_F(World_, HookOrderAndDeactivation) {
     Destroy(g);
     Frame();
     EXPECT_EQ(g_events, (std::vector<std::string>{"p.OnDisable", "p.OnEnable", "p.OnDisable", "p.OnDestroy"}));
+}
+
+// Updates and late updates come from lists kept as components are enabled, disabled and destroyed;
+// the walk keeps creation order and sees switches made by the components walked before.
+struct Walker : Component {
+    ENGINE_COMPONENT(Walker)
+    std::string label;
+    std::vector<std::string>* log = nullptr;
+    std::function<void()> onUpdate;
+    void Update() override {
+        log->push_back(label);
+        if (onUpdate) onUpdate();
+    }
+    void LateUpdate() override { log->push_back(label + "'"); }
+};
+
+TEST_F(World_, UpdatesFollowEnablingDisablingAndDestroyingInCreationOrder) {
+    std::vector<std::string> log;
+    auto make = [&](const char* label) {
+        auto* w = GameObject::Create(label)->AddComponent<Walker>();
+        w->label = label;
+        w->log = &log;
+        return w;
+    };
+    Walker* a = make("a");
+    Walker* b = make("b");
+    Walker* c = make("c");
+    auto frame = [&] {
+        log.clear();
+        Frame();
+        return log;
+    };
+    using L = std::vector<std::string>;
+    EXPECT_EQ(frame(), (L{"a", "b", "c", "a'", "b'", "c'"}));
+    b->set_enabled(false);
+    c->gameObject()->SetActive(false);
+    EXPECT_EQ(frame(), (L{"a", "a'"}));
+    c->gameObject()->SetActive(true);
+    b->set_enabled(true);
+    EXPECT_EQ(frame(), (L{"a", "b", "c", "a'", "b'", "c'"})) << "back in creation order";
+    a->onUpdate = [&] {
+        b->set_enabled(!b->enabled());
+        if (!b->enabled()) DestroyImmediate(c->gameObject());
+    };
+    EXPECT_EQ(frame(), (L{"a", "a'"})) << "switched off by one walked before";
+    a->onUpdate = [&] { b->set_enabled(true); };
+    EXPECT_EQ(frame(), (L{"a", "b", "a'", "b'"})) << "switched on by one walked before";
+    a->onUpdate = [&] { make("d"); };
+    EXPECT_EQ(frame(), (L{"a", "b", "a'", "b'"})) << "a new component starts next frame";
+    a->onUpdate = nullptr;
+    EXPECT_EQ(frame(), (L{"a", "b", "d", "a'", "b'", "d'"}));
 }
 
 TEST_F(World_, InstantiateRedirectsInsideReferencesAndKeepsOutsideOnes) {

@@ -250,13 +250,15 @@ TEST_F(Death, ARestartResetsTheScoreAndReloadsTheScene) {
     StartRun(3);
     mc::score = 90;
     ball()->Fail();
-    const mc* before = ball();
+    // By identity, not address: the new controller may well take the old one's memory.
+    const engine::ObjectId before = ball()->id();
     ball()->Restart();
     EXPECT_EQ(mc::stat, game::WAITTING);
     EXPECT_EQ(mc::score, 0);
     EXPECT_EQ(Settings::GetInt("sessionsCount", 0), 1);
     Seconds(0.4f);
-    EXPECT_NE(ball(), before) << "a fresh ball controller";
+    ASSERT_NE(ball(), nullptr);
+    EXPECT_FALSE(ball()->id() == before) << "a fresh ball controller";
     EXPECT_EQ(tower()->platforms.size(), 1u) << "the new scene waits on the menu for the next run";
     EXPECT_EQ(mc::stat, game::WAITTING);
     EXPECT_EQ(mc::score, 0);

@@ -156,7 +156,7 @@ bool Bot::TapControls(engine::Input::FrameState& state) {
     // order of urgency of their names.
     engine::Button* best = nullptr;
     size_t bestRank = std::size(kControls);
-    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
+    for (engine::Button* button : engine::Button::enabled()) {
         const std::string& name = button->gameObject()->name;
         size_t rank = 0;
         while (rank < std::size(kControls) && name != kControls[rank]) ++rank;

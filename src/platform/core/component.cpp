@@ -5,7 +5,13 @@
 
 namespace engine {
 
-Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+namespace {
+uint64_t g_nextSeq = 1;
+}
+
+Component::Component() : seq_(g_nextSeq++) {}
+uint64_t Component::nextCreationSeq() { return g_nextSeq; }
+Component::Component(const Component& other) : Object(other), enabled_(other.enabled_), seq_(g_nextSeq++) {}
 
 Component::~Component() { detail::StopAll(this); }
 
@@ -21,10 +27,10 @@ void Component::set_enabled(bool enabled) {
     enabled_ = enabled;
     if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
     if (enabled && !enableCalled_) {
-        enableCalled_ = true;
+        World::Get().Listed(this, true);
         OnEnable();
     } else if (!enabled && enableCalled_) {
-        enableCalled_ = false;
+        World::Get().Listed(this, false);
         OnDisable();
     }
 }

@@ -2,8 +2,11 @@
 // (coroutines) that run on them across frames.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
+#include "platform/core/component_list.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 
@@ -12,6 +15,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class Collider;
+class ComponentList;
 struct Collision;
 GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays);
 
@@ -42,6 +46,18 @@ public:
     virtual Component* Clone() const = 0;
     virtual const char* TypeName() const = 0;
 
+    // The frame hooks a class overrides (ENGINE_COMPONENT works it out): the world walks only the
+    // components that have something to do in a phase.
+    enum Hook : unsigned { kStart = 1, kUpdate = 2, kLateUpdate = 4, kOnGUI = 8 };
+    virtual unsigned hooks() const = 0;
+    // The list of its kind that the component joins while enabled (cameras, renderers, buttons), or
+    // none.
+    virtual ComponentList* kindList() const { return nullptr; }
+    // Components compare by this in every list: the order in which they were made.
+    uint64_t creationSeq() const { return seq_; }
+    // The creation order the next component will take.
+    static uint64_t nextCreationSeq();
+
     // Hooks, in the order the engine calls them.
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -55,7 +71,7 @@ public:
     virtual void OnGUI() {}
 
 protected:
-    Component() = default;
+    Component();
     Component(const Component& other);
 
 private:
@@ -69,7 +85,17 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroying_ = false;
     size_t listIndex_ = SIZE_MAX;  // position in the world's component list
+    uint64_t seq_;
 };
+
+namespace detail {
+// Which of the frame hooks T overrides: the type of &T::Update is Component's own unless some class
+// on the way down declares one.
+template <class M>
+constexpr unsigned HookIf(M, unsigned bit) {
+    return std::is_same_v<M, void (Component::*)()> ? 0u : bit;
+}
+}  // namespace detail
 
 }  // namespace engine
 
@@ -79,6 +105,12 @@ public:                                                                         
     static constexpr const char* StaticTypeName = #Class;                                \
     ::engine::Component* Clone() const override { return new Class(*this); }             \
     const char* TypeName() const override { return #Class; }                             \
+    unsigned hooks() const override {                                                    \
+        return ::engine::detail::HookIf(&Class::Start, kStart) |                  \
+               ::engine::detail::HookIf(&Class::Update, kUpdate) |                \
+               ::engine::detail::HookIf(&Class::LateUpdate, kLateUpdate) |        \
+               ::engine::detail::HookIf(&Class::OnGUI, kOnGUI);                   \
+    }                                                                                    \
                                                                                          \
 public:
 

@@ -106,9 +106,26 @@ void World::Activate(Component* c) {
     }
     // Awake may have deactivated the object or disabled the component.
     if (c->enabled_ && !c->enableCalled_ && c->owner_ && c->owner_->activeInHierarchy_ && !c->destroying_) {
-        c->enableCalled_ = true;
+        Listed(c, true);
         c->OnEnable();
     }
+}
+
+void World::Listed(Component* c, bool on) {
+    c->enableCalled_ = on;
+    unsigned hooks = c->hooks();
+    auto follow = [&](ComponentList& list, bool member) {
+        if (!member) return;
+        if (on)
+            list.Add(c);
+        else
+            list.Remove(c);
+    };
+    follow(starting_, !c->started_ || !on);
+    follow(updating_, hooks & Component::kUpdate);
+    follow(lateUpdating_, hooks & Component::kLateUpdate);
+    follow(drawingGUI_, hooks & Component::kOnGUI);
+    if (ComponentList* kind = c->kindList()) follow(*kind, true);
 }
 
 void World::OnHierarchyActivated(GameObject* object) {
@@ -126,7 +143,7 @@ void World::OnHierarchyDeactivated(GameObject* object) {
         if (!c) continue;
         c->StopAllCoroutines();
         if (c->enableCalled_) {
-            c->enableCalled_ = false;
+            Listed(c, false);
             c->OnDisable();
         }
     }
@@ -221,7 +238,7 @@ void World::DestroyNow(Component* c) {
     c->destroying_ = true;
     c->StopAllCoroutines();
     if (c->enableCalled_) {
-        c->enableCalled_ = false;
+        Listed(c, false);
         c->OnDisable();
     }
     if (c->awoken_) c->OnDestroy();
@@ -329,36 +346,33 @@ void World::Frame() {
     for (auto& h : hooks_[int(Phase::Physics)]) h.hook();
 
     auto eligible = [](Component* c) {
-        return c && c->enabled_ && c->awoken_ && !c->destroying_ && c->owner_->activeInHierarchy_;
+        return c->enabled_ && c->awoken_ && !c->destroying_ && c->owner_->activeInHierarchy_;
     };
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (eligible(c) && !c->started_) {
-            c->started_ = true;
-            c->Start();
-        }
-    }
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+    starting_.Walk([&](Component* c) {
+        if (!eligible(c) || c->started_) return;
+        c->started_ = true;
+        if (c->hooks() & Component::kStart) c->Start();
+    });
+    // Started ones leave; those enabled during the walk wait for the next frame.
+    std::vector<Component*> started;
+    for (Component* c : starting_.items())
+        if (c->started_) started.push_back(c);
+    for (Component* c : started) starting_.Remove(c);
+    updating_.Walk([&](Component* c) {
         if (eligible(c) && c->started_) c->Update();
-    }
+    });
     detail::ResumeAll();
-    n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+    lateUpdating_.Walk([&](Component* c) {
         if (eligible(c) && c->started_) c->LateUpdate();
-    }
+    });
     EndOfFrame();
     for (auto& h : hooks_[int(Phase::Render)]) h.hook();
 }
 
 void World::CallOnGUI() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->enabled_ && c->awoken_ && !c->destroying_ && c->owner_->activeInHierarchy_) c->OnGUI();
-    }
+    drawingGUI_.Walk([](Component* c) {
+        if (c->enabled_ && c->awoken_ && !c->destroying_ && c->owner_->activeInHierarchy_) c->OnGUI();
+    });
 }
 
 void World::Reset() {
@@ -368,6 +382,7 @@ void World::Reset() {
         if (GameObject* g = ref.get()) DestroyNow(g);
     roots_.clear();
     components_.clear();
+    for (ComponentList* list : {&starting_, &updating_, &lateUpdating_, &drawingGUI_}) list->Clear();
     pendingDestroy_.clear();
     pendingActivation_.clear();
     pendingScene_.clear();

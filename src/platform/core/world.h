@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_list.h"
 #include "platform/core/game_object.h"
 
 namespace engine {
@@ -109,7 +110,11 @@ private:
     void EndOfFrame();
     void BuildScene(const std::string& name);
     void CompactComponents();
+    // A component's OnEnable is about to run (on) or its OnDisable (off): the lists follow.
+    void Listed(Component* c, bool on);
 
+    // Declared before the objects so that they outlive them.
+    ComponentList starting_, updating_, lateUpdating_, drawingGUI_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;
     bool componentsDirty_ = false;

@@ -85,9 +85,8 @@ Ray Camera::ScreenPointToRay(const glm::vec2& s) const {
 
 Camera* Camera::main() {
     Camera* first = nullptr;
-    for (Component* c : World::Get().components()) {
-        auto* cam = dynamic_cast<Camera*>(c);
-        if (!cam || !cam->isActiveAndEnabled()) continue;
+    for (Component* c : enabledList().items()) {
+        auto* cam = static_cast<Camera*>(c);
         if (cam->CompareTag("MainCamera")) return cam;
         if (!first) first = cam;
     }

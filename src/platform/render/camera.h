@@ -23,6 +23,7 @@ struct Ray {
 
 class Camera : public Component {
     ENGINE_COMPONENT(Camera)
+    ENGINE_KIND_LIST(Camera)
     // Skybox clears like SolidColor (there is no sky); Depth keeps what earlier cameras drew.
     enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
 

@@ -12,6 +12,7 @@ namespace engine {
 // is lit by a default light from above and behind the camera's left.
 class Light : public Component {
     ENGINE_COMPONENT(Light)
+    ENGINE_KIND_LIST(Light)
     glm::vec4 color{1.0f, 0.957f, 0.839f, 1.0f};
     float intensity = 1.0f;
 

@@ -35,6 +35,7 @@ private:
 
 class MeshRenderer : public Component {
     ENGINE_COMPONENT(MeshRenderer)
+    ENGINE_KIND_LIST(MeshRenderer)
     MeshRenderer() = default;
     explicit MeshRenderer(std::shared_ptr<Material> material) { SetMaterial(std::move(material)); }
 

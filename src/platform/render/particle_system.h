@@ -41,6 +41,7 @@ struct Curve {
 
 class ParticleSystem : public Component {
     ENGINE_COMPONENT(ParticleSystem)
+    ENGINE_KIND_LIST(ParticleSystem)
     enum class SimulationSpace { Local, World };
     enum class Shape { Point, Sphere, Hemisphere, Cone, Circle, Box };
     enum class StopBehavior { StopEmitting, StopEmittingAndClear };

@@ -440,22 +440,13 @@ struct Frame {
 };
 
 void Collect(Frame& f) {
-    Light* light = nullptr;
-    for (Component* c : World::Get().components()) {
-        if (!c || !c->isActiveAndEnabled()) continue;
-        if (auto* m = dynamic_cast<MeshRenderer*>(c))
-            f.meshes.push_back(m);
-        else if (auto* p = dynamic_cast<ParticleSystem*>(c))
-            f.particles.push_back(p);
-        else if (auto* sp = dynamic_cast<SpriteRenderer*>(c))
-            f.sprites.push_back(sp);
-        else if (auto* tr = dynamic_cast<TrailRenderer*>(c))
-            f.trails.push_back(tr);
-        else if (auto* cam = dynamic_cast<Camera*>(c))
-            f.cameras.push_back(cam);
-        else if (auto* l = dynamic_cast<Light*>(c); l && !light)
-            light = l;
-    }
+    f.meshes = MeshRenderer::enabled();
+    f.particles = ParticleSystem::enabled();
+    f.sprites = SpriteRenderer::enabled();
+    f.trails = TrailRenderer::enabled();
+    f.cameras = Camera::enabled();
+    const auto& lights = Light::enabledList().items();
+    Light* light = lights.empty() ? nullptr : static_cast<Light*>(lights.front());
     std::stable_sort(f.cameras.begin(), f.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     if (light) {
         f.light = {-light->direction(), glm::vec3(light->color) * light->intensity};

@@ -16,6 +16,7 @@ namespace engine {
 
 class SpriteRenderer : public Component {
     ENGINE_COMPONENT(SpriteRenderer)
+    ENGINE_KIND_LIST(SpriteRenderer)
     std::shared_ptr<Sprite> sprite;
     glm::vec4 color{1.0f};
     bool flipX = false, flipY = false;

@@ -16,6 +16,7 @@ namespace engine {
 
 class TrailRenderer : public Component {
     ENGINE_COMPONENT(TrailRenderer)
+    ENGINE_KIND_LIST(TrailRenderer)
     struct Point {
         glm::vec3 position;
         float age = 0.0f;

@@ -20,6 +20,7 @@ class Button : public Component,
                public IPointerUpHandler,
                public IPointerClickHandler {
     ENGINE_COMPONENT(Button)
+    ENGINE_KIND_LIST(Button)
     UIEvent onClick;
     bool interactable = true;
     // Tinted by state; the Graphic on the same object when not set.
