@@ -1,7 +1,10 @@
-// One frame of the game while the ball falls through a tower of 120 platforms: the ball controller's
-// step (pass test, drag, trails), the break routines scattering passed and smashed platforms, the
-// effects they spawn, the tower's step and the physics steps of the frame.
+// One frame of the game while the ball falls through towers of 30 to 300 platforms: the ball
+// controller's step (pass test, drag, trails), the break routines scattering passed and smashed
+// platforms, the effects they spawn, the tower's step and the physics steps of the frame. The cost
+// should follow what is near the ball, not the length of the tower.
 #include <benchmark/benchmark.h>
+
+#include "level_data.h"
 
 #include "config/Config.h"
 #include "platform/core/clock.h"
@@ -20,9 +23,8 @@
 
 namespace {
 
-// Level index 638 (an ordinary level) builds 120 platforms: its row's grades plus the level
-// extras 50, 30 and 16.
-constexpr int kLevel = 638;
+// An ordinary level early enough to have no extra platforms: the level table alone sets the count.
+constexpr int kLevel = 30;
 
 double g_real = 0.0;
 
@@ -53,7 +55,8 @@ void StartTower() {
 void BM_FallThroughTower(benchmark::State& state) {
     engine::World::Get().Reset();
     engine::Settings::SetBackend(engine::Settings::MakeMemoryBackend());
-    engine::Resources::SetDataDir(RINGFALL_SOURCE_DATA);
+    engine::Resources::SetDataDir(bench::LevelData(int(state.range(0))));
+    game::Config::Reset();
     engine::Random::InitState(11);
     engine::Physics::Reset();
     engine::Physics::Install();
@@ -81,8 +84,14 @@ void BM_FallThroughTower(benchmark::State& state) {
     engine::World::Get().Reset();
     engine::Physics::Reset();
 }
-BENCHMARK(BM_FallThroughTower)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FallThroughTower)->ArgName("platforms")->Arg(30)->Arg(60)->Arg(120)->Arg(140)->Arg(300)->Unit(
+    benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench::RemoveLevelData();
+}

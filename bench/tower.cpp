@@ -1,14 +1,11 @@
-// The tower: building a 120-platform level (the whole build happens in one frame of the game, so it
-// must fit well inside a frame's budget), with and without a theme (the theme adds the tint, the
-// dressing's removals and the pole), and one frame of dragging over the built tower.
+// The tower: building a level of 120 and of 140 platforms, the longest shipped (the whole build
+// happens in one frame of the game, so it must fit well inside a frame's budget), with and without a
+// theme (the theme adds the tint, the dressing's removals and the pole), and one frame of dragging
+// over the built tower. Physics steps after each build as in the game, so the colliders of the last
+// tower leave the simulation before the next one is built.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include <unistd.h>
-
+#include "level_data.h"
 #include "config/Config.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -25,31 +22,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A data folder whose every level has 20 platforms in each of grades 1 to 6: 120 in all.
-const fs::path& DataFolder() {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("ringfall_bench_tower_" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        for (const char* file : {"variable.csv", "GradeSetHell.csv", "skin.csv", "pumpin.csv"})
-            fs::copy_file(fs::path(RINGFALL_SOURCE_DATA) / file, d / file, fs::copy_options::overwrite_existing);
-        std::ofstream out(d / "GradeSet.csv", std::ios::binary);
-        out << "id,type,color,degree1,degree2,degree3,degree4,degree5,degree6,degree7,degree8,degree9,degree10,"
-               "manual,boost,flash,coin,diamond,crown,pumpin,name,desc,note\n";
-        for (int id = 1; id <= 300; ++id)
-            out << id << ",0,0,20,20,20,20,20,20,0,0,0,0,,0#0#3,0#0#0,0#0#0,0#0#0,0#0#0,0#0#0,,,\n";
-        return d;
-    }();
-    return dir;
-}
-
-void Setup() {
+void Setup(int platforms) {
     engine::World::Get().Reset();
     engine::Settings::SetBackend(engine::Settings::MakeMemoryBackend());
     engine::Settings::SetInt("currentSpirit", 10);
     engine::Settings::SetInt("currentLevel", 20);
-    engine::Resources::SetDataDir(DataFolder().string());
+    engine::Resources::SetDataDir(bench::LevelData(platforms));
     game::Config::Reset();
     game::BaseProfile::ResetFields();
     engine::Random::InitState(11);
@@ -76,25 +54,34 @@ game::Base* Scene(bool themed) {
     return game::Base::Instance();
 }
 
-void BM_Build120PlatformLevel(benchmark::State& state) {
-    const bool themed = state.range(0) != 0;
-    Setup();
+void BM_BuildLevel(benchmark::State& state) {
+    const bool themed = state.range(1) != 0;
+    Setup(int(state.range(0)));
+    engine::Physics::Reset();
     size_t platforms = 0;
     for (auto _ : state) {
         state.PauseTiming();
         engine::World::Get().Reset();
+        engine::Physics::Step(1.0f / 60.0f);
         game::Base* base = Scene(themed);
         state.ResumeTiming();
         base->StartGame();
         platforms = base->platforms.size();
+        state.PauseTiming();
+        engine::Physics::Step(1.0f / 60.0f);
+        state.ResumeTiming();
     }
     state.counters["platforms"] = double(platforms);
     engine::World::Get().Reset();
+    engine::Physics::Step(1.0f / 60.0f);
 }
-BENCHMARK(BM_Build120PlatformLevel)->Arg(0)->Arg(1)->ArgName("themed")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLevel)
+    ->ArgNames({"platforms", "themed"})
+    ->ArgsProduct({{120, 140}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DragFrameOver120Platforms(benchmark::State& state) {
-    Setup();
+    Setup(120);
     engine::Physics::Install();
     game::Base* base = Scene(true);
     base->StartGame();
@@ -116,4 +103,9 @@ BENCHMARK(BM_DragFrameOver120Platforms)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench::RemoveLevelData();
+}

@@ -33,7 +33,8 @@ void ComponentList::Remove(Component* c) {
     size_t i = Find(c->creationSeq());
     if (i < seqs_.size() && seqs_[i] == c->creationSeq() && items_[i] == c) {
         items_[i] = nullptr;
-        holes_ = true;
+        // A list nobody reads still drops its holes once they make up half of it.
+        if (++holes_ * 2 > items_.size() && walking_ == 0) Settle();
     }
 }
 
@@ -43,7 +44,7 @@ const std::vector<Component*>& ComponentList::items() {
 }
 
 void ComponentList::Settle() {
-    if (holes_) {
+    if (holes_ > 0) {
         size_t out = 0;
         for (size_t i = 0; i < items_.size(); ++i) {
             if (!items_[i]) continue;
@@ -52,7 +53,7 @@ void ComponentList::Settle() {
         }
         seqs_.resize(out);
         items_.resize(out);
-        holes_ = false;
+        holes_ = 0;
     }
     std::vector<Component*> joining;
     joining.swap(joining_);
@@ -63,7 +64,7 @@ void ComponentList::Clear() {
     seqs_.clear();
     items_.clear();
     joining_.clear();
-    holes_ = false;
+    holes_ = 0;
 }
 
 }  // namespace engine

@@ -46,7 +46,7 @@ private:
     std::vector<uint64_t> seqs_;          // creation order of each place
     std::vector<Component*> items_;       // null where a member left
     std::vector<Component*> joining_;     // added during a walk
-    bool holes_ = false;
+    size_t holes_ = 0;
     int walking_ = 0;
     size_t cursor_ = 0;      // the place being walked
     uint64_t walkFirstNew_ = 0;  // components made during the walk come from here on

@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/core/log.h"
@@ -91,7 +92,7 @@ void World::Unregister(Component* c) {
     if (c->listIndex_ == SIZE_MAX) return;
     components_[c->listIndex_] = nullptr;
     c->listIndex_ = SIZE_MAX;
-    componentsDirty_ = true;
+    ++componentHoles_;
 }
 
 void World::Activate(Component* c) {
@@ -213,11 +214,16 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent, bool wor
 
 void Destroy(GameObject* object, float delay) {
     if (!object) return;
-    World::Get().pendingDestroy_.push_back({object, nullptr, Time::time() + std::max(0.0f, delay)});
+    World::Get().AskDestroy({object, nullptr, Time::time() + std::max(0.0f, delay)});
 }
 void Destroy(Component* component, float delay) {
     if (!component) return;
-    World::Get().pendingDestroy_.push_back({nullptr, component, Time::time() + std::max(0.0f, delay)});
+    World::Get().AskDestroy({nullptr, component, Time::time() + std::max(0.0f, delay)});
+}
+
+void World::AskDestroy(PendingDestroy p) {
+    nextDestroyAt_ = std::min(nextDestroyAt_, p.at);
+    pendingDestroy_.push_back(std::move(p));
 }
 void DestroyImmediate(GameObject* object) {
     if (object) World::Get().DestroyNow(object);
@@ -286,8 +292,10 @@ void World::DestroyNow(GameObject* object) {
     }
 }
 
-void World::CompactComponents() {
-    if (!componentsDirty_) return;
+void World::CompactComponents(bool always) {
+    // Holes are left until they make up half the list, so a frame that destroys one object does not
+    // pay for every component in the scene.
+    if (componentHoles_ == 0 || (!always && componentHoles_ * 2 < components_.size())) return;
     size_t out = 0;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
@@ -296,30 +304,34 @@ void World::CompactComponents() {
         components_[out++] = c;
     }
     components_.resize(out);
-    componentsDirty_ = false;
+    componentHoles_ = 0;
 }
 
 void World::EndOfFrame() {
-    // Destroys that are due; a destroy asked for by an OnDestroy is handled in the same pass.
-    for (size_t i = 0; i < pendingDestroy_.size();) {
-        PendingDestroy p = pendingDestroy_[i];
-        if (p.at > Time::time() + 1e-9) {
-            ++i;
-            continue;
+    // Destroys that are due, in the order they were asked for; one asked for by an OnDestroy is
+    // handled in the same pass. Nothing is looked at before the first one is due.
+    const double now = Time::time() + 1e-9;
+    if (nextDestroyAt_ <= now) {
+        for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+            if (pendingDestroy_[i].at > now) continue;
+            pendingDestroy_[i].at = -1.0;  // done
+            Ref<GameObject> object = pendingDestroy_[i].object;
+            Ref<Component> component = pendingDestroy_[i].component;
+            if (GameObject* g = object.get())
+                DestroyNow(g);
+            else if (Component* c = component.get())
+                DestroyNow(c);
         }
-        pendingDestroy_.erase(pendingDestroy_.begin() + long(i));
-        if (GameObject* g = p.object.get())
-            DestroyNow(g);
-        else if (Component* c = p.component.get())
-            DestroyNow(c);
+        std::erase_if(pendingDestroy_, [](const PendingDestroy& p) { return p.at < 0.0; });
+        nextDestroyAt_ = INFINITY;
+        for (const PendingDestroy& p : pendingDestroy_) nextDestroyAt_ = std::min(nextDestroyAt_, p.at);
     }
-    std::erase_if(pendingDestroy_, [](const PendingDestroy& p) { return !p.object && !p.component; });
     if (!pendingScene_.empty()) {
         std::string name;
         name.swap(pendingScene_);
         BuildScene(name);
     }
-    CompactComponents();
+    CompactComponents(false);
 }
 
 void World::BuildScene(const std::string& name) {
@@ -334,7 +346,8 @@ void World::BuildScene(const std::string& name) {
     for (auto& ref : doomed)
         if (GameObject* g = ref.get()) DestroyNow(g);
     pendingDestroy_.clear();
-    CompactComponents();
+    nextDestroyAt_ = INFINITY;
+    CompactComponents(true);
     activeScene_ = name;
     BeginBatch();
     it->second();
@@ -425,7 +438,7 @@ bool Exists(const std::string& name) { return Scenes().count(name) > 0; }
 void LoadScene(const std::string& name) { World::Get().pendingScene_ = name; }
 void LoadSceneNow(const std::string& name) {
     World::Get().BuildScene(name);
-    World::Get().CompactComponents();
+    World::Get().CompactComponents(true);
 }
 const std::string& ActiveSceneName() { return World::Get().activeScene_; }
 }  // namespace SceneManager

@@ -2,6 +2,7 @@
 // (Instantiate), look-ups, objects kept across scene loads and the scene registry.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,7 +81,7 @@ public:
     // Destroys every object, kept ones included, and forgets registered scenes (tests).
     void Reset();
 
-    // Every live component, in creation order (null where one was destroyed this frame).
+    // Every live component, in creation order (null where one was destroyed).
     const std::vector<Component*>& components() const { return components_; }
 
     void CallOnGUI();
@@ -109,7 +110,7 @@ private:
     void DestroyNow(Component* component);
     void EndOfFrame();
     void BuildScene(const std::string& name);
-    void CompactComponents();
+    void CompactComponents(bool always);
     // A component's OnEnable is about to run (on) or its OnDisable (off): the lists follow.
     void Listed(Component* c, bool on);
 
@@ -117,7 +118,7 @@ private:
     ComponentList starting_, updating_, lateUpdating_, drawingGUI_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;
-    bool componentsDirty_ = false;
+    size_t componentHoles_ = 0;
     int batchDepth_ = 0;
     std::vector<Ref<Component>> pendingActivation_;
     struct PendingDestroy {
@@ -126,6 +127,8 @@ private:
         double at;
     };
     std::vector<PendingDestroy> pendingDestroy_;
+    double nextDestroyAt_ = INFINITY;  // the earliest of pendingDestroy_
+    void AskDestroy(PendingDestroy p);
     std::string pendingScene_;
     std::string activeScene_;
     struct HookEntry {

@@ -41,6 +41,7 @@ struct PhysicMaterial {
 float CombineBounciness(const PhysicMaterial* a, const PhysicMaterial* b);
 
 class Collider : public Component {
+    ENGINE_KIND_LIST(Collider)
 public:
     ~Collider() override;
 

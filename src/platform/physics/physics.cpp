@@ -440,8 +440,9 @@ void Prepare(bool newFrame) {
                 if (!g || !g->inWorld()) continue;
                 auto walk = [&](auto& self, GameObject* at) -> void {
                     for (auto& comp : at->components())
-                        if (auto* c = dynamic_cast<Collider*>(comp.get()))
-                            if (int idx = PhysicsWorldAccess::slot(*c).index; idx >= 0) mark(idx, m.reparented);
+                        if (comp->kindList() == &Collider::enabledList())
+                            if (int idx = PhysicsWorldAccess::slot(*static_cast<Collider*>(comp.get())).index; idx >= 0)
+                                mark(idx, m.reparented);
                     for (auto& child : at->children()) self(self, child.get());
                 };
                 walk(walk, g);
