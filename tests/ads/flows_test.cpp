@@ -27,6 +27,7 @@
 #include "platform/ui/text.h"
 #include "run/mc.h"
 #include "scene/GameSetup.h"
+#include "screens/HellStage.h"
 #include "screens/UI.h"
 #include "shop/ShopPanels.h"
 #include "shop/TimeCountDownShowGift.h"
@@ -306,6 +307,26 @@ TEST_F(AdFlows, StaminaComesBackOnTimeAndAClockPutBackADayNeitherStallsItNorPays
     engine::Clock::Advance(R + 1);
     Steps(2);
     EXPECT_EQ(Base::currentSpirit, 5);
+}
+
+TEST_F(AdFlows, AHellStagePressedWithoutStaminaSpendsNoTicketAndLeavesNoHellStateBehind) {
+    Settings::SetInt("currentLevel", 19);
+    Launch("none");
+    BaseProfile::setPrefs("spirit", 0);
+    Steps(2);
+    UI* ui = UI::Instance();
+    ui->showHellModeBox();
+    Steps(3);
+    const int tickets = Base::currentTickets;
+    engine::GameObject* stage = Anywhere("stage1");
+    ASSERT_NE(stage, nullptr);
+    Tap(stage);
+    EXPECT_EQ(Base::currentTickets, tickets);
+    EXPECT_EQ(Settings::GetInt("currentTickets", 3), tickets);
+    EXPECT_EQ(Base::GameMode, 0);
+    EXPECT_EQ(Settings::GetInt("crazyStat", 0), 0) << "the next scene must not reopen the hell box";
+    EXPECT_TRUE(ui->messagebox->activeSelf());
+    EXPECT_EQ(ui->messageText->GetComponent<engine::Text>()->text, LanguageLocalizationManager::Text("NOSPIRIT"));
 }
 
 TEST_F(AdFlows, SevenLoginDaysInARowThenAnEighthAndNoneForAClockPutBack) {
