@@ -163,9 +163,11 @@ void UI::Update() {
             if (ball->restartBTNTime <= 0.0f) ball->restartBTN->SetActive(true);
         }
     }
-    VideoControlsStep();
     AdRequestStep(engine::Time::unscaledDeltaTime());
 }
+
+// After the frame's work, so that a death screen shown this frame has its controls right at once.
+void UI::LateUpdate() { VideoControlsStep(); }
 
 void UI::VideoControlsStep() {
     mc* ball = Ball();

@@ -94,6 +94,7 @@ class UI : public SingletonManager<UI> {
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // ---- main flow -----------------------------------------------------------------------------
