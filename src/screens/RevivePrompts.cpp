@@ -18,11 +18,19 @@ namespace {
 
 constexpr int64_t kHour = 3600;
 
-// Less than an hour has passed since the stored time. A time that cannot be read holds nothing back.
-bool WithinTheHour(const std::string& stored, const engine::DateTime& now) {
+// Less than an hour has passed since the time stored under key. A time that cannot be read holds
+// nothing back; a time after now (the clock was put back) is brought back to now, so that the hour
+// counts from now instead of from a moment that may be days away.
+bool WithinTheHour(const char* key, const engine::DateTime& now) {
+    const std::string stored = engine::Settings::GetString(key, "");
     if (stored.empty()) return false;
     const std::optional<engine::DateTime> when = engine::DateTime::ParseGeneralText(stored);
-    return when && now - *when < kHour;
+    if (!when) return false;
+    if (*when > now) {
+        engine::Settings::SetString(key, now.ToGeneralText());
+        return true;
+    }
+    return now - *when < kHour;
 }
 
 }  // namespace
@@ -31,16 +39,15 @@ bool WithinTheHour(const std::string& stored, const engine::DateTime& now) {
 
 bool M_ChanceToGetReviveShowCheck::ShouldShow(const engine::DateTime& now) const {
     // Not within the hour after the seven-day panel was seen, nor over the open panel.
-    if (WithinTheHour(engine::Settings::GetString("7dayUIOpenTime", ""), now)) return false;
+    if (WithinTheHour("7dayUIOpenTime", now)) return false;
     if (engine::GameObject* panel = gameObject()->FindChild("7day"); panel && panel->activeSelf())
         return false;
 
     const int level = engine::Settings::GetInt("currentLevel", 0);
     const bool levelReached = level + 1 > Config::Instance().value(Config::ADForReviveLev);
-    const std::string taken = engine::Settings::GetString(strLoginSeeAdGetReward, "");
-    if (taken.empty()) return levelReached;
+    if (engine::Settings::GetString(strLoginSeeAdGetReward, "").empty()) return levelReached;
     // Once taken: an hour's rest, and none for a player who holds plenty.
-    if (WithinTheHour(taken, now)) return false;
+    if (WithinTheHour(strLoginSeeAdGetReward, now)) return false;
     if (engine::Settings::GetInt("revivemoney", 0) > 22) return false;
     return levelReached;
 }

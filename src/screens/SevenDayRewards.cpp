@@ -89,6 +89,12 @@ bool Acitivity7DayInit::LoopRewardOpen(const engine::DateTime& now) {
     const std::optional<engine::DateTime> when = engine::DateTime::ParseGeneralText(last);
     // A stamp that cannot be read cannot hold the reward back.
     if (!when) return true;
+    // A stamp after today (the clock was put back) counts as today's claim: the reward opens at the
+    // next midnight, neither again and again as the clock goes back and forth nor only on that day.
+    if (when->date() > now.date()) {
+        engine::Settings::SetString("SignLoopDate", now.ToGeneralText());
+        return false;
+    }
     return when->date() < now.date();
 }
 

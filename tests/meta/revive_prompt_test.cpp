@@ -33,6 +33,9 @@ TEST_F(RevivePromptTest, ThePromptKeepsAwayWhenItShould) {
         {"taken two hours ago, rich", 5, kNone, 120, 23, false, false},
         {"taken two hours ago, 22 coins", 5, kNone, 120, 22, false, true},
         {"taken two hours ago at level 4", 4, kNone, 120, 0, false, false},
+        // The clock was put back ten hours: the hour's rest counts from now, not from then.
+        {"taken ten hours from now", 5, kNone, -600, 0, false, false},
+        {"rewards seen ten hours from now", 5, -600, kNone, 0, false, false},
     };
     const engine::DateTime now = Day(2024, 3, 9, 15);
     for (const Case& c : cases) {
@@ -54,6 +57,10 @@ TEST_F(RevivePromptTest, ThePromptKeepsAwayWhenItShould) {
         engine::Clock::Set(now);
         auto* check = holder->AddComponent<M_ChanceToGetReviveShowCheck>();
         EXPECT_EQ(check->ShouldShow(now), c.shown);
+        if (c.takenMinutesAgo == -600) {
+            EXPECT_EQ(engine::Settings::GetString(M_ChanceToGetReviveShowCheck::strLoginSeeAdGetReward),
+                      now.ToGeneralText());
+        }
     }
 }
 

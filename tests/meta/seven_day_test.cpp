@@ -49,7 +49,7 @@ TEST_F(SevenDayTest, TheDaysBeforeTodayAreStampedAndTheOnesAfterMasked) {
 
 TEST_F(SevenDayTest, AfterTheSeventhDayTheLastCellOffersTheRepeatingReward) {
     struct Case {
-        const char* signLoopDate;  // "" for never, "today" or "yesterday"
+        const char* signLoopDate;  // "" for never, "today", "yesterday" or "next week" (clock put back)
         const char* look;
         float button;  // the repeating-reward button's grey level
         bool due;
@@ -58,13 +58,15 @@ TEST_F(SevenDayTest, AfterTheSeventhDayTheLastCellOffersTheRepeatingReward) {
         {"", "today ", 1.0f, true},
         {"yesterday", "today ", 1.0f, true},
         {"today", "mask stamp ", 137.0f / 255.0f, false},
+        {"next week", "mask stamp ", 137.0f / 255.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("SignLoopDate ") + c.signLoopDate);
         const std::string when = std::string(c.signLoopDate) == "today" ? Day(2024, 3, 9, 8).ToGeneralText()
                                  : std::string(c.signLoopDate) == "yesterday"
                                      ? Day(2024, 3, 8, 23).ToGeneralText()
-                                     : "";
+                                 : std::string(c.signLoopDate) == "next week" ? Day(2024, 3, 16, 8).ToGeneralText()
+                                                                              : "";
         engine::Settings::SetString("SignLoopDate", when);
         Acitivity7DayInit::loopGet = false;
         OpenOnDay(9);
@@ -78,6 +80,9 @@ TEST_F(SevenDayTest, AfterTheSeventhDayTheLastCellOffersTheRepeatingReward) {
             EXPECT_EQ(TextOf(DayCell(7)->FindChild("count")), "x2");
         }
     }
+    // The stamp after today was brought back to today: the next day opens the reward again.
+    EXPECT_EQ(engine::DateTime::ParseGeneralText(engine::Settings::GetString("SignLoopDate", ""))->date(),
+              engine::Clock::Now().date());
 }
 
 TEST_F(SevenDayTest, TodaysRewardIsClaimedOnce) {
