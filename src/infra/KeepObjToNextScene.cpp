@@ -19,7 +19,7 @@ void KeepObjToNextScene::Awake() {
 
 namespace {
 std::string& PrivacyUrlSetting() {
-    static std::string url = openurl::kDefaultPrivacyUrl;
+    static std::string url;
     return url;
 }
 }  // namespace
@@ -32,8 +32,16 @@ const std::string& openurl::PrivacyUrl() {
 }
 
 bool openurl::openprivacy() {
-    bool ok = engine::OpenURL(PrivacyUrl());
-    if (!ok) Debug::LogWarning("openurl: the privacy page could not be opened: " + PrivacyUrl());
+    const std::string url = PrivacyUrl();
+    if (url.empty()) {
+        Debug::LogWarning("openurl: this build has no privacy page address (privacy_url in deployment.csv)");
+        return false;
+    }
+    auto failed = [url] { Debug::LogWarning("openurl: the privacy page could not be opened: " + url); };
+    bool ok = engine::OpenURL(url, [failed](bool opened) {
+        if (!opened) failed();
+    });
+    if (!ok) failed();
     return ok;
 }
 

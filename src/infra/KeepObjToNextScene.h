@@ -20,14 +20,14 @@ private:
 
 class openurl : public engine::Component {
     ENGINE_COMPONENT(openurl)
-    // Opens the privacy page in the system browser; false when it could not be opened.
+    // Opens the privacy page in the system browser; false when it cannot be opened. A browser that
+    // fails to show it later is logged as a warning then.
     bool openprivacy();
 
-    // The address is chosen per deployment at start-up (SetupGame); the default is a placeholder
-    // that every real deployment replaces.
+    // The address is a setting of the deployment (data/deployment.csv, read at start-up); empty when
+    // the build has no privacy page, and then the menu shows no button for it.
     static void SetPrivacyUrl(std::string url);
     static const std::string& PrivacyUrl();
-    static constexpr const char* kDefaultPrivacyUrl = "https://example.org/ringfall/privacy";
 };
 
 }  // namespace game

@@ -505,6 +505,8 @@ void BuildSettingBox(UI& ui, GameObject* canvas) {
                                             "PRIVACY", 46);
     auto* opener = privacy->gameObject()->AddComponent<openurl>();
     privacy->onClick.AddListener<openurl>(opener, [](openurl& o) { o.openprivacy(); });
+    // A deployment without a privacy page shows no button that cannot work.
+    privacy->gameObject()->SetActive(!openurl::PrivacyUrl().empty());
 }
 
 void BuildHellModeBox(UI& ui, GameObject* canvas) {

@@ -192,7 +192,7 @@ TEST_F(Singletons, ThePrivacyLinkOpensOnlyWebAddresses) {
     }
     EXPECT_EQ(opened, std::vector<std::string>{"https://games.example.net/ringfall/privacy?lang=de"});
     engine::SetUrlOpener({});
-    openurl::SetPrivacyUrl(openurl::kDefaultPrivacyUrl);
+    openurl::SetPrivacyUrl("");
 }
 
 TEST_F(Singletons, AClickCallbackCallsEveryTargetInOrder) {

@@ -10,6 +10,7 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/services/ads.h"
+#include "platform/services/open_url.h"
 #include "platform/storage/settings.h"
 
 namespace engine {
@@ -161,6 +162,7 @@ bool App::Step(float frameSeconds) {
     World::Get().Frame();
     // The frame's saves are committed before anyone can see the frame.
     Settings::FlushWrites();
+    PollUrlOpeners();
     window_->Present();
     if (afterFrame) afterFrame();
     return true;
