@@ -23,7 +23,8 @@ const char* kGameUsage =
     "  --shot-when SCREEN    with --screenshot: take it when the game shows menu, play, dying, dead,\n"
     "                        chain (four platforms in one fall) or won\n"
     "  --until-level N       stop once level N is won, and print what the rewarded videos did\n"
-    "  --store-traffic       at the end, print what the settings store wrote to the disk\n";
+    "  --store-traffic       at the end, print what the settings store wrote to the disk\n"
+    "  --store-journal FILE  record every commit of the settings store in FILE (scripts/kill-test)\n";
 
 struct GameOptions {
     bool bot = false;
@@ -62,6 +63,9 @@ bool TakeGameOptions(std::vector<const char*>& args, GameOptions& g, std::string
             if (r.ec != std::errc() || r.ptr != v.data() + v.size() || n < 1)
                 return error = "--until-level needs a level number, not " + v, false;
             g.untilLevel = n;
+        } else if (a == "--store-journal") {
+            if (!hasValue) return error = "--store-journal needs a file", false;
+            engine::Settings::SetJournalFile(args[++i]);
         } else if (a == "--store-traffic") {
             g.storeTraffic = true;
         } else if (a == "--shot-when") {

@@ -164,6 +164,20 @@ void DeleteAll() {
     Backend().DeleteAll();
 }
 
+namespace {
+std::string& Journal() {
+    static std::string path;
+    return path;
+}
+}  // namespace
+
+void SetJournalFile(std::string path) {
+    Journal() = std::move(path);
+}
+const std::string& JournalFile() {
+    return Journal();
+}
+
 std::string DefaultProfileDir() {
     // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");

@@ -80,6 +80,10 @@ inline constexpr const char* kStoreFileName = "settings.db";
 // $XDG_DATA_HOME/ringfall, else ~/.local/share/ringfall; empty when neither can be worked out.
 std::string DefaultProfileDir();
 
+// The commit journal the next SQLite store records to (--store-journal); empty for none.
+void SetJournalFile(std::string path);
+const std::string& JournalFile();
+
 struct SqliteOptions {
     // Normal: a commit is handed to the OS before Set returns, so it survives the game being
     // killed; only a power cut or an OS crash can drop the last few. Full: every commit is also
@@ -88,6 +92,9 @@ struct SqliteOptions {
     Sync sync = Sync::Normal;
     // How long to wait for another process holding the store before giving up on it.
     int busyTimeoutMs = 2000;
+    // When set, every commit is also recorded in this file, before it is made and once it is made,
+    // so that a test which kills the game can tell what the store must hold (scripts/kill-test).
+    std::string journal = JournalFile();
 };
 
 // The SQLite store in dir/settings.db (the folder is created). A file SQLite calls damaged is moved

@@ -11,9 +11,11 @@
 //
 // Every statement is prepared once with bound parameters: keys and strings come from outside.
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +135,10 @@ public:
                                                : fail(rc, sqlite3_errmsg(store->db_));
         if (rc = store->LoadAll(); rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(store->db_));
         sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        if (!options.journal.empty()) {
+            store->journal_ = open(options.journal.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            if (store->journal_ < 0) Log::Error("Settings: cannot write the commit journal " + options.journal);
+        }
         return store;
     }
 
@@ -140,6 +146,7 @@ public:
         Flush();
         for (sqlite3_stmt* s : {all_, put_, delete_, deleteAll_, begin_, commit_, rollback_}) sqlite3_finalize(s);
         sqlite3_close_v2(db_);
+        if (journal_ >= 0) close(journal_);
     }
 
     std::optional<Value> Get(const std::string& key) override {
@@ -177,6 +184,7 @@ public:
     // so a full disk that frees up loses nothing the session still holds.
     bool Flush() override {
         if (pending_.empty() && !wipe_) return true;
+        Record(false);
         bool ok = Step(begin_);
         if (ok && wipe_) ok = Step(deleteAll_);
         for (auto it = pending_.begin(); ok && it != pending_.end(); ++it)
@@ -193,6 +201,7 @@ public:
             failing_ = true;
             return false;
         }
+        Record(true);
         if (failing_) Log::Info("Settings: " + path_ + " takes saves again");
         failing_ = false;
         pending_.clear();
@@ -227,6 +236,53 @@ private:
         StatementUse use{delete_};
         sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         return Step(delete_);
+    }
+
+    // The journal: "B" and the batch's changes before a commit ("X" a wipe, "W key type value" a
+    // value, "D key" a deletion, text in hex), "C" once the commit has returned. Each record is one
+    // write to a file opened for appending.
+    void Record(bool committed) {
+        if (journal_ < 0) return;
+        auto hex = [](std::string_view bytes) {
+            static const char* digits = "0123456789abcdef";
+            std::string out = bytes.empty() ? "-" : "";
+            for (unsigned char c : bytes) {
+                out += digits[c >> 4];
+                out += digits[c & 15];
+            }
+            return out;
+        };
+        std::string record;
+        if (committed) {
+            record = "C\n";
+        } else {
+            record = "B\n";
+            if (wipe_) record += "X\n";
+            for (const auto& [key, value] : pending_) {
+                if (!value) {
+                    record += "D " + hex(key) + "\n";
+                    continue;
+                }
+                std::string text;
+                switch (value->type) {
+                    case Type::Int:
+                        text = "i " + std::to_string(value->i);
+                        break;
+                    case Type::Float: {
+                        uint64_t bits;
+                        std::memcpy(&bits, &value->f, sizeof bits);
+                        text = "f " + std::to_string(bits);
+                        break;
+                    }
+                    case Type::String:
+                        text = "s " + hex(value->s);
+                        break;
+                }
+                record += "W " + hex(key) + " " + text + "\n";
+            }
+        }
+        if (write(journal_, record.data(), record.size()) != ssize_t(record.size()))
+            Log::Error("Settings: the commit journal could not be written");
     }
 
     bool Step(sqlite3_stmt* stmt) {
@@ -332,6 +388,7 @@ private:
     // Changes not yet committed: a value, or nothing for a deleted key; wipe_ when DeleteAll came first.
     std::unordered_map<std::string, std::optional<Value>> pending_;
     bool wipe_ = false;
+    int journal_ = -1;
     bool holding_ = false;
     bool failing_ = false;
 };
