@@ -291,6 +291,40 @@ TEST_F(AdFlows, ANetworkThatCannotStartLeavesVideosOffAndTheAdBoxGivesUp) {
     EXPECT_EQ(ui->messageText->GetComponent<engine::Text>()->text, LanguageLocalizationManager::Text("ADNOTREADY"));
 }
 
+TEST_F(AdFlows, TheDeveloperKeysLoadAndShowEachKindOfAdAndMoveTheClockOn) {
+    Launch("sim:fill=1,latency=0.2,video=1,inter=1");
+    auto press = [&](engine::Key key) {
+        app().headless()->SetKey(key, true);
+        Steps(1);
+        app().headless()->SetKey(key, false);
+        Steps(1);
+    };
+    auto logged = [](const char* line) {
+        for (const std::string& l : Debug::lines())
+            if (l == line) return true;
+        return false;
+    };
+    press(engine::Key::C);
+    ASSERT_TRUE(WaitFor([&] { return logged("CloadReward"); }, 2.0f));
+    press(engine::Key::V);
+    EXPECT_TRUE(AdUp());
+    ASSERT_TRUE(WaitFor([&] { return logged("Reward shown"); }, 3.0f));
+    ASSERT_TRUE(WaitFor([&] { return logged("VreloadReward"); }, 2.0f)) << "the next video was asked for";
+    press(engine::Key::B);
+    ASSERT_TRUE(WaitFor(AdUp, 2.0f));
+    ASSERT_TRUE(WaitFor([&] { return logged("InterB_Close"); }, 3.0f));
+    press(engine::Key::N);
+    ASSERT_TRUE(WaitFor([] { return Anywhere("banner") && Anywhere("banner")->activeInHierarchy(); }, 2.0f));
+    EXPECT_TRUE(UnAdsManager::instance->_banner->isShowing);
+    UI::Instance()->showMainMenu();  // the menu asks for the banner to go
+    Steps(3);
+    EXPECT_FALSE(Anywhere("banner")->activeInHierarchy());
+
+    const engine::DateTime before = engine::Clock::Now();
+    press(engine::Key::F9);
+    EXPECT_GE(engine::Clock::Now() - before, 86400);
+}
+
 TEST_F(AdFlows, StaminaComesBackOnTimeAndAClockPutBackADayNeitherStallsItNorPays) {
     Launch("none");
     const int R = Config::Instance().value(Config::RespiritTime);

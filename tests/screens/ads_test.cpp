@@ -1,7 +1,8 @@
 // Advertisements: the occasion counter paces interstitials, rewarded videos reward only a video
 // watched to the end, and with the shipped service (which never fills) the video controls of the
-// death screen stay disabled.
+// death screen stay disabled; the banner shows once and hides; the ad-watch label.
 #include "screens/M_7dayShowCheck.h"
+#include "shop/initGiftItem1.h"
 #include "screens_fixture.h"
 
 namespace screens_test {
@@ -202,6 +203,26 @@ TEST_F(Ads, TheBannerShowsOnceAtItsAnchorAndHidesWhenAsked) {
     Frames(2);
     EXPECT_FALSE(banner->isShowing);
     EXPECT_FALSE(engine::Ads::Get().bannerShown());
+}
+
+}  // namespace
+}  // namespace screens_test
+
+namespace screens_test {
+namespace {
+
+TEST_F(Ads, TheAdWatchLabelFollowsTheGiftShopsCounter) {
+    GameObject* g = GameObject::Create("seeAd");
+    auto* label = g->AddComponent<game::updateSeeAdText>();
+    label->text = g->AddComponent<engine::Text>();
+    Frame();
+    EXPECT_EQ(label->text->text, "0/1");
+    game::initGiftItem1::ADSLimitCount = 1;
+    game::initGiftItem1::ADSLimitCountMax = 3;
+    Frame();
+    EXPECT_EQ(label->text->text, "1/3");
+    game::initGiftItem1::ADSLimitCount = 0;
+    game::initGiftItem1::ADSLimitCountMax = 1;
 }
 
 }  // namespace
