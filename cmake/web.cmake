@@ -1,5 +1,6 @@
-# The web build: configured with emcmake (Debian's emscripten 3.1.x), it turns the game into
-# web/dist/{index.html, ringfall.js, ringfall.wasm, ringfall.data}.
+# The web build: configured with emcmake (Debian's emscripten 3.1.x), it turns the game into the
+# browser module ringfall.{js,wasm,data} in the build folder's module/; web/package.mjs then gives
+# the files their content-hashed names next to the page, the service worker and the manifest.
 #
 # Emscripten brings its own WebGL 2 and OpenAL; SQLite is not used on the web (the settings live in
 # the browser's localStorage). GLM and stb are header-only and reach the build through a folder of
@@ -7,7 +8,7 @@
 # headers in front of emscripten's, and emcc rightly warns about any -I under /usr.
 # Included by the top-level CMakeLists in place of the desktop find_package() block.
 
-set(RINGFALL_WEB_DIST "${CMAKE_SOURCE_DIR}/web/dist" CACHE PATH "Where the web build's page, script, module and data go")
+set(RINGFALL_WEB_MODULE "${CMAKE_BINARY_DIR}/module" CACHE PATH "Where the browser module (script, wasm, packed data) goes")
 set(RINGFALL_WEB_FONTS "/usr/share/fonts/truetype" CACHE PATH "Debian's TrueType font folder (fonts-dejavu-core, fonts-droid-fallback)")
 
 # Coroutines come from <experimental/coroutine> here (see platform/core/coroutine_compat.h), which
@@ -47,7 +48,7 @@ set(RINGFALL_DESKTOP_ONLY_SOURCES "/(glfw_window|sqlite_settings)\\.cpp$")
 # Turns the game executable into the browser module with its packed data and our own page.
 function(ringfall_web_executable target)
   set_target_properties(${target} PROPERTIES
-    OUTPUT_NAME ringfall SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${RINGFALL_WEB_DIST}")
+    OUTPUT_NAME ringfall SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${RINGFALL_WEB_MODULE}")
   set(fonts
     "dejavu/DejaVuSans.ttf"
     "dejavu/DejaVuSans-Bold.ttf"
@@ -104,10 +105,4 @@ function(ringfall_web_executable target)
   # Relink when the data changes: the packer reads the folder at link time.
   file(GLOB_RECURSE data_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data_files})
-  # The page is ours (emscripten's shell and its HTML minifier are not used).
-  add_custom_command(OUTPUT "${RINGFALL_WEB_DIST}/index.html"
-    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "${RINGFALL_WEB_DIST}/index.html"
-    DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html" VERBATIM)
-  add_custom_target(${target}_page DEPENDS "${RINGFALL_WEB_DIST}/index.html")
-  add_dependencies(${target} ${target}_page)
 endfunction()

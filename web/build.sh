@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the web version of the game with Debian's emscripten: web/dist/ gets the page, the script,
-# the module and the packed data. Used by `scripts/play --web` and the browser test.
+# Builds the web version of the game with Debian's emscripten: web/dist/ gets the page, the service
+# worker, the manifest with the game's icons, and the script, module and packed data under names
+# that carry their content's hash. Used by `scripts/play --web` and the browser test.
 #   web/build.sh [--build DIR] [--dist DIR] [--debug]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,8 +17,21 @@ done
 # emcc runs its JavaScript tools with node and needs Debian's node modules (acorn) on the path.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 jobs=$(nproc); ((jobs > 6)) && jobs=6
-if [ ! -f "$build/build.ninja" ] || ! grep -qs "RINGFALL_WEB_DIST:PATH=$dist\$" "$build/CMakeCache.txt" ||
-   ! grep -qs "CMAKE_BUILD_TYPE:STRING=$type\$" "$build/CMakeCache.txt"; then
-  emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DRINGFALL_WEB_DIST="$dist" >/dev/null
+if [ ! -f "$build/build.ninja" ] || ! grep -qs "CMAKE_BUILD_TYPE:STRING=$type\$" "$build/CMakeCache.txt"; then
+  emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
 fi
 cmake --build "$build" -j "$jobs"
+
+# The home-screen icons come from the game's own icon painter, built for this machine.
+icongen="$build/host/icongen"
+sources=("$root/tools/icongen.cpp" "$root/src/art/IconArt.cpp" "$root/src/art/IconArt.h" "$root"/src/art/icons/*.h)
+stale=0
+[ -x "$icongen" ] && [ -f "$build/host/icons/app-512.png" ] || stale=1
+for s in "${sources[@]}"; do [ "$s" -nt "$icongen" ] && stale=1; done
+if ((stale)); then
+  mkdir -p "$build/host"
+  "${CXX:-c++}" -std=c++20 -O2 -I"$root/src" -isystem /usr/include/stb "$root/tools/icongen.cpp" \
+    "$root/src/art/IconArt.cpp" -o "$icongen"
+  "$icongen" --app "$build/host/icons"
+fi
+node "$root/web/package.mjs" --module "$build/module" --icons "$build/host/icons" --dist "$dist"

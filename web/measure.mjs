@@ -1,11 +1,14 @@
-// What a phone downloads for the web build and how long the first frame takes: each file of the
-// build raw, gzip (level 9) and brotli (quality 11) as a server would send it, the packed data split
-// by the files inside it, then the time to the first frame in headless Chromium (median of a few
-// fresh page loads, no cache).
+// What a phone downloads for the web build and how fast it starts and draws: each file of the build
+// raw, gzip (level 9) and brotli (quality 11) as a server would send it, what the first visit
+// downloads in all, the packed data split by its folders; then, in headless Chromium, the time to
+// the first frame on a fresh visit (cold) and on the next one (warm: the service worker's copy), on
+// the loopback and on throttled links, and the frames per second at one and three device pixels per
+// CSS pixel.
 //
-//   node web/measure.mjs [--dist DIR] [--runs N] [--network MBITS,LATENCY_MS]
+//   node web/measure.mjs [--dist DIR] [--runs N] [--links LIST] [--fps SECONDS]
 //
-// --network throttles the page's downloads the way the DevTools do (e.g. 9,60 for a good 4G link).
+// --links lists MBITS/LATENCY_MS pairs besides the loopback, "9/60 1.6/150" by default (a good
+// and a poor mobile link); --runs 0 measures bytes only.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -18,43 +21,56 @@ const opt = (name, fallback) => {
   return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
 };
 const dist = opt('--dist', fileURLToPath(new URL('./dist', import.meta.url)));
-const runs = Number(opt('--runs', '5'));
-const network = opt('--network', '');
+const runs = Number(opt('--runs', '3'));
+const links = opt('--links', '9/60 1.6/150').split(/\s+/).filter(Boolean).map((l) => l.split('/').map(Number));
+const fpsSeconds = Number(opt('--fps', '6'));
 
 const kib = (n) => (n / 1024).toFixed(1).padStart(9);
 const gz = (b) => gzipSync(b, { level: 9 }).length;
 const br = (b) => brotliCompressSync(b, { params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: b.length } }).length;
+const row = (name, r) => `${name.padEnd(40)}${kib(r.raw)}  ${kib(r.gz)}  ${kib(r.br)}`;
 
-console.log('file                                   raw KiB   gzip KiB brotli KiB');
-const total = { raw: 0, gz: 0, br: 0 };
+// What the service worker keeps is what a first visit downloads (the page, the module, the data,
+// the manifest and the small icon); the browser fetches the large icons only to install the game.
+const worker = readFileSync(join(dist, 'sw.js'), 'utf8');
+const kept = new Set(JSON.parse(/const FILES = (\[.*?\]);/s.exec(worker)[1]).map((f) => (f === './' ? 'index.html' : f)));
+kept.add('sw.js');
+
+console.log(`${'file'.padEnd(40)}  raw KiB   gzip KiB brotli KiB`);
+const first = { raw: 0, gz: 0, br: 0 }, all = { raw: 0, gz: 0, br: 0 };
 for (const name of readdirSync(dist).sort()) {
   const path = join(dist, name);
   if (!statSync(path).isFile()) continue;
   const body = readFileSync(path);
-  const row = { raw: body.length, gz: gz(body), br: br(body) };
-  for (const k in total) total[k] += row[k];
-  console.log(`${name.padEnd(36)}${kib(row.raw)}  ${kib(row.gz)}  ${kib(row.br)}`);
+  const r = { raw: body.length, gz: gz(body), br: br(body) };
+  for (const k in all) {
+    all[k] += r[k];
+    if (kept.has(name)) first[k] += r[k];
+  }
+  console.log(row(name + (kept.has(name) ? '' : ' (install only)'), r));
 }
-console.log(`${'all'.padEnd(36)}${kib(total.raw)}  ${kib(total.gz)}  ${kib(total.br)}`);
+console.log(row('first visit', first));
+console.log(row('everything', all));
 
 // The packer writes the data file's table of contents into the script.
-const script = readFileSync(join(dist, 'ringfall.js'), 'utf8');
-const data = readFileSync(join(dist, 'ringfall.data'));
+const find = (pattern) => join(dist, readdirSync(dist).find((n) => pattern.test(n)));
+const script = readFileSync(find(/^ringfall\..*\.js$/), 'utf8');
+const data = readFileSync(find(/^ringfall\..*\.data$/));
 const toc = /loadPackage\((\{"files":.*?\})\)/s.exec(script);
 if (toc) {
   const groups = new Map();
   for (const f of JSON.parse(toc[1]).files) {
     const parts = f.filename.split('/').filter(Boolean);
-    const group = parts.length > 2 ? `/${parts[0]}/${parts[1]}/` : f.filename;
+    const group = parts.length > 1 ? `/${parts.slice(0, -1).join('/')}/` : f.filename;
     const g = groups.get(group) || { raw: 0, parts: [] };
     g.raw += f.end - f.start;
     g.parts.push(data.subarray(f.start, f.end));
     groups.set(group, g);
   }
-  console.log('\ninside ringfall.data                   raw KiB   gzip KiB brotli KiB');
+  console.log(`\n${'inside the data file, by folder'.padEnd(40)}  raw KiB   gzip KiB brotli KiB`);
   for (const [group, g] of [...groups].sort((a, b) => b[1].raw - a[1].raw)) {
     const body = Buffer.concat(g.parts);
-    console.log(`${group.padEnd(36)}${kib(g.raw)}  ${kib(gz(body))}  ${kib(br(body))}`);
+    console.log(row(group, { raw: g.raw, gz: gz(body), br: br(body) }));
   }
 }
 
@@ -62,29 +78,62 @@ if (runs > 0) {
   const { launchChromium, phoneContext } = await import('./chromium.mjs');
   const { server, port } = await serve({ root: dist, port: 0, quiet: true });
   const browser = await launchChromium();
-  const first = [], ready = [];
-  for (let i = 0; i < runs; ++i) {
-    const context = await phoneContext(browser);
-    const page = await context.newPage();
-    if (network) {
-      const [mbits, latency] = network.split(',').map(Number);
-      const cdp = await context.newCDPSession(page);
-      await cdp.send('Network.enable');
-      await cdp.send('Network.emulateNetworkConditions', {
-        offline: false, latency, downloadThroughput: (mbits * 1e6) / 8, uploadThroughput: (mbits * 1e6) / 8,
-      });
+  const url = `http://127.0.0.1:${port}/`;
+  const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
+
+  async function throttle(context, page, link) {
+    if (!link) return;
+    const [mbits, latency] = link;
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency, downloadThroughput: (mbits * 1e6) / 8, uploadThroughput: (mbits * 1e6) / 8,
+    });
+  }
+  async function firstFrame(page) {
+    await page.goto(url);
+    await page.waitForFunction(() => window.ringfall && window.ringfall.firstFrameMs !== null, null, { timeout: 120000 });
+    return page.evaluate(() => window.ringfall.firstFrameMs);
+  }
+
+  console.log(`\nfirst frame in headless Chromium (SwiftShader), median of ${runs} (ms):`);
+  for (const link of [null, ...links]) {
+    const cold = [], warm = [];
+    for (let i = 0; i < runs; ++i) {
+      const context = await phoneContext(browser);
+      let page = await context.newPage();
+      await throttle(context, page, link);
+      cold.push(await firstFrame(page));
+      // The offline copy is complete once the service worker is active.
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.close();
+      page = await context.newPage();
+      await throttle(context, page, link);
+      warm.push(await firstFrame(page));
+      await context.close();
     }
-    await page.goto(`http://127.0.0.1:${port}/`);
-    await page.waitForFunction(() => window.ringfall && window.ringfall.firstFrameMs !== null, null, { timeout: 60000 });
-    const t = await page.evaluate(() => ({ first: window.ringfall.firstFrameMs, ready: window.ringfall.loadedMs }));
-    first.push(t.first);
-    ready.push(t.ready);
-    await context.close();
+    const name = link ? `${link[0]} Mbit/s + ${link[1]} ms` : 'localhost';
+    console.log(`  ${name.padEnd(22)} cold ${median(cold).toFixed(0).padStart(5)}   warm ${median(warm).toFixed(0).padStart(5)}   (cold ${cold.map((x) => x.toFixed(0)).join(', ')}; warm ${warm.map((x) => x.toFixed(0)).join(', ')})`);
+  }
+
+  if (fpsSeconds > 0) {
+    console.log(`\nframes per second on the menu over ${fpsSeconds} s, after ${fpsSeconds} s to settle:`);
+    for (const scale of [1, 3]) {
+      const context = await phoneContext(browser, { deviceScaleFactor: scale });
+      const page = await context.newPage();
+      await firstFrame(page);
+      await page.waitForTimeout(fpsSeconds * 1000);
+      const a = await page.evaluate(() => ({ f: window.ringfall.probe().frames, t: performance.now() }));
+      await page.waitForTimeout(fpsSeconds * 1000);
+      const b = await page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        return { f: window.ringfall.probe().frames, t: performance.now(), bw: c.width, bh: c.height, cw: c.clientWidth };
+      });
+      const fps = ((b.f - a.f) * 1000) / (b.t - a.t);
+      console.log(`  ${scale} device pixel${scale > 1 ? 's' : ''}: ${fps.toFixed(1)} fps, drawing ${b.bw}x${b.bh} (${(b.bw / b.cw).toFixed(2)} buffer pixels per CSS pixel)`);
+      await context.close();
+    }
   }
   await browser.close();
   server.close();
-  const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
-  const link = network ? `a ${network.split(',')[0]} Mbit/s link with ${network.split(',')[1]} ms latency` : 'localhost';
-  console.log(`\nfirst frame in headless Chromium (SwiftShader), ${runs} fresh loads over ${link}:`);
-  console.log(`  module and data ready: median ${median(ready).toFixed(0)} ms; first frame shown: median ${median(first).toFixed(0)} ms (all: ${first.map((x) => x.toFixed(0)).join(', ')})`);
 }

@@ -1,10 +1,13 @@
 // A small static file server for the web build: the right MIME types (application/wasm lets the
-// browser compile the module while it downloads), gzip or brotli as the browser asks, and no caching
-// so a rebuilt game is picked up by a reload. Used by `scripts/play --web` and the browser test.
+// browser compile the module while it downloads), gzip or brotli as the browser asks, a year of
+// caching for the files whose names carry their content's hash, and a check with the server (an
+// ETag) for the page, the service worker and anything else. Used by `scripts/play --web` and the
+// browser test.
 //
 //   node web/serve.mjs [--root DIR] [--host ADDRESS] [--port N]
 //
 // It binds 127.0.0.1 unless told otherwise; --host 0.0.0.0 lets a phone on the same network in.
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -18,12 +21,16 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
   '.ico': 'image/x-icon',
 };
 
 // Compressed bodies by path, kept while the file is unchanged.
 const cache = new Map();
+
+// ringfall.3f2a9c1d0b.wasm: the name changes whenever the content does (web/package.mjs).
+export const HASHED = /\.[0-9a-f]{10}\.[a-z]+$/;
 
 function compressed(path, mtimeMs, body, encoding) {
   const key = `${path}\0${encoding}`;
@@ -36,10 +43,12 @@ function compressed(path, mtimeMs, body, encoding) {
   return out;
 }
 
-export function serve({ root, host = '127.0.0.1', port = 8080, quiet = false }) {
+// requests, when given, collects the path of every request (the browser test counts downloads).
+export function serve({ root, host = '127.0.0.1', port = 8080, quiet = false, requests = null }) {
   const base = resolve(root);
   const server = createServer(async (req, res) => {
     try {
+      requests?.push(new URL(req.url, 'http://localhost').pathname);
       if (req.method !== 'GET' && req.method !== 'HEAD') {
         res.writeHead(405, { Allow: 'GET, HEAD' }).end();
         return;
@@ -57,11 +66,17 @@ export function serve({ root, host = '127.0.0.1', port = 8080, quiet = false }) 
         return;
       }
       let body = await readFile(file);
+      const etag = `"${createHash('sha1').update(body).digest('base64url')}"`;
       const headers = {
         'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
+        'Cache-Control': HASHED.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+        'ETag': etag,
         'Vary': 'Accept-Encoding',
       };
+      if (String(req.headers['if-none-match'] || '').split(/\s*,\s*/).includes(etag)) {
+        res.writeHead(304, headers).end();
+        return;
+      }
       const accepts = String(req.headers['accept-encoding'] || '');
       const encoding = /\bbr\b/.test(accepts) ? 'br' : /\bgzip\b/.test(accepts) ? 'gzip' : null;
       if (encoding && body.length > 1024) {

@@ -49,7 +49,7 @@ void RegisterScenes() {
 bool OpenGame(const std::string& executablePath, const engine::AppOptions& options,
               const std::function<void()>& beforeFirstScene) {
     engine::App& app = engine::App::Get();
-    app.Open(options);
+    if (!app.Open(options)) return false;
     // Draws when the window has graphics; headless runs only get their 2D lists emptied.
     engine::Renderer::Install();
     engine::Physics::Install();

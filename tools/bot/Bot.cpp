@@ -224,7 +224,9 @@ void Bot::Steer(engine::Input::FrameState& state) {
     const float width = float(engine::Screen::width());
     const float yaw = -turn;
     float dx = -yaw * width / std::max(1.0f, base->rotateSpeed);
-    const float limit = std::max(1.0f, base->maxRotSpeed * 0.9f);
+    // A step never goes past the room a press in the middle leaves: on a narrow screen (a phone's
+    // browser is 390 pixels across) a full-speed step would run out of room at once, every time.
+    const float limit = std::max(1.0f, std::min(base->maxRotSpeed * 0.9f, width * 0.4f));
     dx = std::clamp(dx, -limit, limit);
     if (std::fabs(turn) < 3.0f) dx = 0.0f;
 

@@ -1,23 +1,31 @@
 // The web build on a phone in portrait: headless Chromium (the system's, found on PATH) with a touch
 // screen, driven by playwright-core. The game reports what it saw through window.ringfall (the
-// page's wrapper around the module's debug hooks).
+// page's wrapper around the module's debug hooks). Besides playing: installing, offline starts,
+// caching, the safe area, landscape, a lost graphics context, the bot, and a browser without WebGL 2.
 //
 //   RINGFALL_WEB_DIST=build/web/dist node --test web/tests/browser.test.mjs
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium, phoneContext, PHONE } from '../chromium.mjs';
 import { serve } from '../serve.mjs';
 import { decodePng } from './png.mjs';
 
 const dist = process.env.RINGFALL_WEB_DIST || fileURLToPath(new URL('../dist', import.meta.url));
+// Screenshots to look at: next to the build.
+const shots = join(dist, '..', 'screenshots');
+mkdirSync(shots, { recursive: true });
 const MAX_BUFFER_SIDE = 1920;  // web_window.cpp caps the drawing buffer's longest side
 
 let server, base, browser, context, page;
 const pageErrors = [];
+const consoleLines = [];
+const requests = [];  // every path the server was asked for
 
 before(async () => {
-  const served = await serve({ root: dist, port: 0, quiet: true });
+  const served = await serve({ root: dist, port: 0, quiet: true, requests });
   server = served.server;
   base = `http://127.0.0.1:${served.port}/`;
   browser = await launchChromium();
@@ -25,6 +33,7 @@ before(async () => {
   page = await context.newPage();
   page.on('pageerror', (e) => pageErrors.push(e.message));
   page.on('console', (m) => {
+    consoleLines.push({ type: m.type(), text: m.text() });
     if (m.type() === 'error') pageErrors.push(m.text());
   });
 });
@@ -36,7 +45,9 @@ after(async () => {
 
 const probe = () => page.evaluate(() => window.ringfall.probe());
 
-async function load(query = '') {
+// The drawing resolution stays put (?resolution=fixed) so that buffer pixels keep their meaning
+// from one step of a test to the next.
+async function load(query = '?resolution=fixed') {
   const t0 = Date.now();
   await page.goto(base + query);
   await page.waitForFunction(() => window.ringfall && window.ringfall.firstFrameMs !== null, null, { timeout: 60000 });
@@ -89,22 +100,57 @@ async function touch(type, points) {
   });
 }
 
-test('the page loads, draws a first frame and fills a portrait phone screen at 9:16', async () => {
+test('the page loads, draws a first frame and fills a portrait phone screen edge to edge', async () => {
   const times = await load();
   console.log(`first frame ${times.first.toFixed(0)} ms after the page started (module and data ready at ${times.loaded.toFixed(0)} ms)`);
   assert.equal(await page.isVisible('#loading'), false, 'the loading overlay leaves with the first frame');
   const b = await canvasBox();
-  near(b.w / b.h, 9 / 16, 0.01, 'aspect');
-  near(b.w, PHONE.width, 1, 'a portrait phone is filled edge to edge');
-  near(b.y, (PHONE.height - b.h) / 2, 1, 'the frame is centred, bars above and below');
-  const expectedW = Math.min(b.w * PHONE.scale, (b.w / b.h) * MAX_BUFFER_SIDE);
-  near(b.bw, expectedW, 2, 'drawing buffer width follows the device pixels, capped');
+  assert.deepEqual([b.x, b.y, b.w, b.h], [0, 0, PHONE.width, PHONE.height], 'no bars: the canvas is the screen');
+  // The drawing buffer follows the device pixels (capped, and lowered while frames are slow, never
+  // below one per CSS pixel).
+  assert.ok(b.bh <= MAX_BUFFER_SIDE && b.bh >= PHONE.height, `buffer ${b.bw}x${b.bh}`);
+  near(b.bw / b.bh, PHONE.width / PHONE.height, 0.01, 'buffer aspect');
   const p = await probe();
   assert.deepEqual(p.screen, [b.bw, b.bh], 'the game draws into the whole buffer');
+  assert.deepEqual(p.safeArea, [0, 0, b.bw, b.bh], 'a screen without a notch is all safe');
   assert.equal(p.store, 'localStorage');
+  // The engine's lines reach the console at their own level.
+  assert.ok(consoleLines.some((l) => l.type === 'log' && l.text.startsWith('renderer: ')), 'the renderer line is a plain log line');
+  assert.ok(!consoleLines.some((l) => l.type === 'warning' && l.text.startsWith('renderer: ')));
 });
 
-test('a landscape screen gets bars at the sides and the game follows the new size', async () => {
+test('a touch where the bars used to be reaches the game', async () => {
+  const before = await probe();
+  const b = await canvasBox();
+  for (const y of [3, PHONE.height - 3]) {
+    await page.touchscreen.tap(PHONE.width * 0.5, y);
+    await waitFrames(2);
+    const p = await probe();
+    near(p.lastPress[1], b.bh - (y * b.bh) / b.h, 6, `a tap ${y} pixels from the top`);
+  }
+  assert.equal((await probe()).presses, before.presses + 2);
+  assert.equal(await page.evaluate(() => window.ringfall.fullscreenAsked), true, 'the first tap asks for full screen');
+});
+
+test('the controls stay inside the safe area of a notched phone', async () => {
+  const top = (await page.evaluate(() => window.ringfall.ui('levelText'))).y;
+  // The notch and the home bar, as the browser reports them through env(safe-area-inset-*).
+  await page.evaluate(() => { document.getElementById('safe').style.padding = '47px 0px 34px 0px'; });
+  await waitFrames(3);
+  const b = await canvasBox();
+  const scale = b.bh / b.h;
+  const p = await probe();
+  near(p.safeArea[1], 34 * scale, 1, 'safe area bottom');
+  near(p.safeArea[3], b.bh - (47 + 34) * scale, 1, 'safe area height');
+  const level = await page.evaluate(() => window.ringfall.ui('levelText'));
+  assert.ok(level.y + level.h <= b.bh - 47 * scale + 1, 'the level line is below the notch');
+  assert.ok(level.y < top, 'and moved down with the safe area');
+  await page.evaluate(() => { document.getElementById('safe').style.padding = ''; });
+  await waitFrames(3);
+  assert.deepEqual((await probe()).safeArea, [0, 0, b.bw, b.bh]);
+});
+
+test('landscape shows the game at the screen\'s height, a hint to turn, and the sides turn the tower', async () => {
   await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
   await waitFrames(3);
   const b = await canvasBox();
@@ -112,8 +158,22 @@ test('a landscape screen gets bars at the sides and the game follows the new siz
   near(b.w / b.h, 9 / 16, 0.01, 'aspect');
   near(b.x, (PHONE.height - b.w) / 2, 1, 'centred');
   assert.deepEqual((await probe()).screen, [b.bw, b.bh]);
+  assert.equal(await page.isVisible('#turn'), true, 'the hint to turn the phone');
+  assert.match(await page.textContent('#turn'), /Handy hochkant/, 'in the browser\'s language');
+  await page.screenshot({ path: join(shots, 'landscape.png') });
+  // A drag on the left side, outside the game's frame, still moves the game's pointer.
+  const before = await probe();
+  await touch('touchStart', [{ x: 40, y: 200 }]);
+  await touch('touchMove', [{ x: 90, y: 200 }]);
+  await waitFrames(2);
+  const p = await probe();
+  assert.equal(p.presses, before.presses + 1);
+  assert.ok(p.pointer[0] < 0, `the pointer is left of the frame (${p.pointer[0]})`);
+  await touch('touchEnd', []);
   await page.setViewportSize({ width: PHONE.width, height: PHONE.height });
   await waitFrames(3);
+  assert.equal(await page.isVisible('#turn'), false);
+  await page.screenshot({ path: join(shots, 'portrait.png') });
 });
 
 test('a tap reaches the game as one press and release at the right place', async () => {
@@ -139,7 +199,7 @@ test('a mouse on a desktop browser is the pointer too, and a drag may leave the 
   assert.equal(p.pointerDown, true);
   near(p.pointer[0], spot.game.x, 4, 'x');
   near(p.pointer[1], spot.game.y, 4, 'y');
-  // Up in the bar above the canvas: still a release.
+  // Up at the screen's top edge: still a release.
   await page.mouse.move(spot.page.x, 2);
   await page.mouse.up();
   await waitFrames(2);
@@ -328,6 +388,142 @@ test('WebGL 2 draws the 3D scene and the UI text (the engine gallery)', async ()
   const pressed = page.waitForEvent('console', { predicate: (m) => m.text().includes('button pressed'), timeout: 10000 });
   await page.touchscreen.tap(play.x, play.y);
   await pressed;
+});
+
+test('the page can be installed: a manifest with its icons and a service worker that controls it', async () => {
+  await load();
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const m = await (await fetch(link.href)).json();
+    const icons = [];
+    for (const icon of m.icons) {
+      const bytes = new Uint8Array(await (await fetch(new URL(icon.src, link.href))).arrayBuffer());
+      const view = new DataView(bytes.buffer);
+      icons.push({ ...icon, width: view.getUint32(16), height: view.getUint32(20) });  // the PNG header
+    }
+    return { ...m, icons };
+  });
+  assert.equal(manifest.display, 'standalone');
+  assert.equal(manifest.orientation, 'portrait');
+  assert.ok(manifest.name && manifest.short_name && manifest.theme_color && manifest.background_color);
+  for (const [size, purpose] of [[192, 'any'], [512, 'any'], [512, 'maskable']]) {
+    const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}` && i.purpose === purpose);
+    assert.ok(icon, `a ${purpose} icon of ${size} pixels`);
+    assert.deepEqual([icon.width, icon.height], [size, size], `${icon.src} is drawn at its size`);
+  }
+  // Chromium's own verdict on installing the page; the test's browser profile is a private one,
+  // which no page can be installed from.
+  cdp ??= await context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito'), []);
+});
+
+test('a second visit downloads only the page, and the game starts offline', async () => {
+  await load();  // now under the service worker
+  assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the service worker controls the page');
+  requests.length = 0;
+  const times = await load();
+  const fetched = requests.filter((r) => r !== '/' && r !== '/sw.js' && r !== '/index.html');
+  assert.deepEqual(fetched, [], 'the game\'s files come from the offline copy');
+  console.log(`warm start: first frame ${times.first.toFixed(0)} ms`);
+  await context.setOffline(true);
+  try {
+    await load('?lang=de&resolution=fixed');
+    await waitFrames(10);
+    const level = await page.evaluate(() => window.ringfall.ui('levelText'));
+    assert.ok(level.found && level.text.length > 0, 'the menu is up without a network');
+  } finally {
+    await context.setOffline(false);
+  }
+  // The hashed files may be kept for a year; the page and the worker are checked every time.
+  const headers = await page.evaluate(async () => {
+    const wasm = [...document.querySelectorAll('script')].map((s) => s.textContent).join('').match(/ringfall\.[0-9a-f]{10}\.wasm/)[0];
+    const get = async (u) => (await fetch(u, { cache: 'no-store' })).headers.get('cache-control');
+    return { wasm: await get(wasm), page: await get('./'), worker: await get('sw.js') };
+  });
+  assert.match(headers.wasm, /immutable/);
+  assert.equal(headers.page, 'no-cache');
+  assert.equal(headers.worker, 'no-cache');
+});
+
+test('a lost graphics context comes back and the game goes on drawing', async () => {
+  await load();
+  const before = (await probe()).frames;
+  await page.evaluate(() => { window.__lose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context'); window.__lose.loseContext(); });
+  await page.waitForFunction(() => window.ringfall.events.includes('context-lost'));
+  await page.evaluate(() => window.__lose.restoreContext());
+  await page.waitForFunction(() => window.ringfall.events.includes('context-restored'), null, { timeout: 10000 });
+  await waitFrames(10);
+  assert.ok((await probe()).frames > before + 10, 'frames run on');
+  assert.equal(await page.isVisible('#loading'), false, 'the message is gone');
+  const shot = decodePng(await page.locator('#canvas').screenshot());
+  const colours = new Set();
+  for (let i = 0; i < shot.pixels.length; i += shot.channels * 7)
+    colours.add(((shot.pixels[i] >> 4) << 8) | ((shot.pixels[i + 1] >> 4) << 4) | (shot.pixels[i + 2] >> 4));
+  assert.ok(colours.size > 30, `only ${colours.size} colours after the restore`);
+});
+
+test('?bot plays level 1 to its end in the browser', async () => {
+  const botContext = await phoneContext(browser, { deviceScaleFactor: 1 });
+  await botContext.addInitScript(() => {
+    Object.defineProperty(Navigator.prototype, 'vibrate', { configurable: true, value: () => true });
+  });
+  const botPage = await botContext.newPage();
+  botPage.on('pageerror', (e) => pageErrors.push(e.message));
+  try {
+    await botPage.goto(base + '?bot&seed=3');
+    await botPage.waitForFunction(() => window.ringfall && window.ringfall.firstFrameMs !== null, null, { timeout: 60000 });
+    await botPage.waitForFunction(() => window.ringfall.setting('currentLevel').int >= 1, null, { timeout: 150000, polling: 500 });
+  } finally {
+    await botContext.close();
+  }
+});
+
+test('without WebGL 2 the page says so in the player\'s language and starts nothing', async () => {
+  const bare = await phoneContext(browser, { locale: 'en-US' });
+  await bare.addInitScript(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return kind === 'webgl2' ? null : real.call(this, kind, ...rest); };
+  });
+  const bared = await bare.newPage();
+  const asked = [];
+  bared.on('request', (r) => asked.push(new URL(r.url()).pathname));
+  try {
+    await bared.goto(base + '?lang=ja');
+    await bared.waitForFunction(() => window.ringfall && window.ringfall.noWebgl);
+    const text = await bared.textContent('#message');
+    assert.match(text, /WebGL 2 が必要/);
+    assert.equal(await bared.isVisible('#message'), true);
+    await bared.waitForTimeout(500);
+    assert.ok(!asked.some((p) => p.startsWith('/ringfall.')), `nothing of the game was fetched: ${asked.join(' ')}`);
+  } finally {
+    await bare.close();
+  }
+});
+
+test('frames per second at one and three device pixels, the drawing resolution adapting', async () => {
+  // Figures to read, not to hold a machine to: the software renderer's speed is this machine's.
+  for (const scale of [1, 3]) {
+    const c = await phoneContext(browser, { deviceScaleFactor: scale });
+    const p = await c.newPage();
+    try {
+      await p.goto(base);
+      await p.waitForFunction(() => window.ringfall && window.ringfall.firstFrameMs !== null, null, { timeout: 60000 });
+      await p.waitForTimeout(4000);
+      const a = await p.evaluate(() => ({ f: window.ringfall.probe().frames, t: performance.now() }));
+      await p.waitForTimeout(3000);
+      const b = await p.evaluate(() => {
+        const c = document.getElementById('canvas');
+        return { f: window.ringfall.probe().frames, t: performance.now(), ratio: c.width / c.clientWidth };
+      });
+      const fps = ((b.f - a.f) * 1000) / (b.t - a.t);
+      console.log(`${scale} device pixel(s) per CSS pixel: ${fps.toFixed(1)} fps, drawing ${b.ratio.toFixed(2)} pixels per CSS pixel`);
+      assert.ok(b.ratio >= 1 - 1e-3 && b.ratio <= scale + 1e-3, `drawing ratio ${b.ratio}`);
+    } finally {
+      await c.close();
+    }
+  }
 });
 
 test('no script errors on the way', () => {

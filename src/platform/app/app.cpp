@@ -127,6 +127,10 @@ bool App::Open(const AppOptions& options) {
 #else
         window_ = CreateGlfwWindow(wo);
 #endif
+#ifdef __EMSCRIPTEN__
+        // The page says why; a game running unseen behind that message would only use the battery.
+        if (!window_) return false;
+#endif
         if (!window_) Log::Warning("no window could be opened; running headless");
     }
     if (!window_) window_ = std::make_unique<HeadlessWindow>(options.width, options.height);
@@ -149,6 +153,7 @@ bool App::Step(float frameSeconds) {
     if (auto* h = headless()) h->Advance(frameSeconds);
     if (!window_->Poll(state)) return false;
     Screen::SetSize(window_->width(), window_->height());
+    Screen::SetSafeArea(window_->safeArea());
     if (inputFilter) inputFilter(state);
     Input::BeginFrame(state);
     // Developer keys for the wall clock: F8 moves it an hour on, F9 a day (stamina, login days and

@@ -66,7 +66,8 @@ class App {
 public:
     static App& Get();
 
-    // Opens the window for the options (a headless one when asked or when no display works).
+    // Opens the window for the options (a headless one when asked or when no display works); false
+    // in a browser without WebGL 2, where the page says so and no game runs.
     bool Open(const AppOptions& options);
     // Runs one frame of the given length (seconds); headless runs use a fixed length.
     bool Step(float frameSeconds);

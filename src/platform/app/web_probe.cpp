@@ -90,6 +90,8 @@ EMSCRIPTEN_KEEPALIVE const char* ringfall_probe() {
     o += ",\"lastPress\":[" + Number(p.lastPress.x) + "," + Number(p.lastPress.y) + "]";
     o += ",\"lastRelease\":[" + Number(p.lastRelease.x) + "," + Number(p.lastRelease.y) + "]";
     o += ",\"screen\":[" + std::to_string(Screen::width()) + "," + std::to_string(Screen::height()) + "]";
+    Rect safe = Screen::safeArea();
+    o += ",\"safeArea\":[" + Number(safe.x) + "," + Number(safe.y) + "," + Number(safe.width) + "," + Number(safe.height) + "]";
     o += ",\"time\":" + Number(Time::time());
     o += ",\"scene\":";
     AppendString(o, SceneManager::ActiveSceneName());

@@ -1,6 +1,7 @@
-// The browser backend: the page's canvas with a WebGL 2 context, touch (and the mouse on a desktop
-// browser) as the primary pointer, the few keys the game reads, and the frame loop driven by the
-// browser's animation frames. Web build only.
+// The browser backend: the page's canvas with a WebGL 2 context (restored when the browser takes it
+// away), touch anywhere on the page (and the mouse on a desktop browser) as the primary pointer, the
+// few keys the game reads, the safe area of notched screens, a drawing resolution that follows the
+// frame rate, and the frame loop driven by the browser's animation frames. Web build only.
 //
 // Emscripten's own GLFW is not used here: in this emscripten it reads touch events through a field
 // only its SDL port fills in, so taps never reach it. The html5 API gives touch points directly.
@@ -13,14 +14,17 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/app/resolution_governor.h"
 #include "platform/app/web_probe.h"
 #include "platform/app/window.h"
 #include "platform/core/log.h"
+#include "platform/render/renderer.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+const char* const kPage = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
 // The drawing buffer's longest side. A phone at three device pixels per CSS pixel would otherwise ask
 // for a 1170x2532 buffer, which costs fill rate for detail nobody sees on a small screen.
 constexpr double kMaxBufferSide = 1920.0;
@@ -58,27 +62,38 @@ EM_JS(void, ringfall_audio_pause, (int paused), {
     }
 });
 
-// Where the canvas's top-left corner is in the page's viewport (CSS pixels).
-EM_JS(void, ringfall_canvas_origin, (double* x, double* y), {
+// Where the canvas's top-left corner is in the page's viewport, and the safe area's insets from the
+// viewport's edges (left, top, right, bottom), in CSS pixels.
+EM_JS(void, ringfall_canvas_place, (double* at, double* safe), {
     var c = document.querySelector("#canvas");
     var r = c ? c.getBoundingClientRect() : {left : 0, top : 0};
-    HEAPF64[x >> 3] = r.left;
-    HEAPF64[y >> 3] = r.top;
+    HEAPF64[at >> 3] = r.left;
+    HEAPF64[(at >> 3) + 1] = r.top;
+    var insets = window.ringfall && window.ringfall.safeArea ? window.ringfall.safeArea() : [ 0, 0, 0, 0 ];
+    for (var i = 0; i < 4; ++i) HEAPF64[(safe >> 3) + i] = insets[i];
 });
+
+EM_JS(int, ringfall_fixed_resolution, (), { return Module.fixedResolution ? 1 : 0; });
+
+class WebWindow;
+WebWindow* g_window = nullptr;  // the one window, for the frame loop
 
 class WebWindow : public Window {
 public:
     ~WebWindow() override {
-        emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-        emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-        emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-        emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-        emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+        if (g_window == this) g_window = nullptr;
+        emscripten_set_touchstart_callback(kPage, nullptr, EM_TRUE, nullptr);
+        emscripten_set_touchmove_callback(kPage, nullptr, EM_TRUE, nullptr);
+        emscripten_set_touchend_callback(kPage, nullptr, EM_TRUE, nullptr);
+        emscripten_set_touchcancel_callback(kPage, nullptr, EM_TRUE, nullptr);
+        emscripten_set_mousedown_callback(kPage, nullptr, EM_TRUE, nullptr);
         emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
         emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
         emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+        emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+        emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_TRUE, nullptr);
         if (context_) emscripten_webgl_destroy_context(context_);
     }
 
@@ -108,14 +123,15 @@ public:
         }
         emscripten_webgl_make_context_current(context_);
         emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, &WebWindow::OnContextLost);
+        emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, &WebWindow::OnContextRestored);
 
-        emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, &WebWindow::OnTouch);
-        emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, &WebWindow::OnTouch);
-        emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, &WebWindow::OnTouch);
-        emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, &WebWindow::OnTouch);
-        // The press belongs to the canvas; moves and the release are followed on the whole window so
-        // that a drag leaving the canvas still ends.
-        emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, &WebWindow::OnMouse);
+        // The whole page is the touch area: the sides of a landscape screen turn the tower too, and
+        // a drag that leaves the canvas goes on and ends.
+        emscripten_set_touchstart_callback(kPage, this, EM_TRUE, &WebWindow::OnTouch);
+        emscripten_set_touchmove_callback(kPage, this, EM_TRUE, &WebWindow::OnTouch);
+        emscripten_set_touchend_callback(kPage, this, EM_TRUE, &WebWindow::OnTouch);
+        emscripten_set_touchcancel_callback(kPage, this, EM_TRUE, &WebWindow::OnTouch);
+        emscripten_set_mousedown_callback(kPage, this, EM_TRUE, &WebWindow::OnMouse);
         emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebWindow::OnMouse);
         emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebWindow::OnMouse);
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebWindow::OnKey);
@@ -144,17 +160,30 @@ public:
     void Present() override {}  // the browser shows the buffer when the animation frame returns
     int width() const override { return bufferW_; }
     int height() const override { return bufferH_; }
-    bool hasGraphics() const override { return context_ > 0; }
+    bool hasGraphics() const override { return context_ > 0 && !lost_; }
     double Now() const override { return emscripten_get_now() / 1000.0; }
+    Rect safeArea() const override { return safe_; }
+
+    // The time since the last drawn frame, for the drawing resolution. The first second is left out:
+    // its frames paint icons and build the scene.
+    void FrameDrawn(double now) {
+        if (++drawn_ > 60 && lastFrame_ > 0 && !lost_ && !fixedResolution_ &&
+            governor_.Frame((now - lastFrame_) / 1000.0))
+            Log::Info("drawing at " + std::to_string(int(std::lround(governor_.scale() * 100))) +
+                      " % of the screen's resolution");
+        lastFrame_ = now;
+    }
 
 private:
-    // Sizes the drawing buffer to the canvas's CSS box times the device pixel ratio (capped), so the
-    // game draws at the phone's real resolution while the page handles the letterbox.
+    // Sizes the drawing buffer to the canvas's CSS box times the device pixel ratio (capped, and
+    // lowered while frames are slow), so the game draws as sharp as the phone can keep up with.
     void FitCanvas() {
         double cssW = 0, cssH = 0;
         emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
         if (cssW < 1 || cssH < 1) return;
-        double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+        double device = std::max(1.0, emscripten_get_device_pixel_ratio());
+        // Never below one buffer pixel per CSS pixel: past that the picture is only blurred.
+        double ratio = std::max(1.0, device * governor_.scale());
         double w = cssW * ratio, h = cssH * ratio;
         double longest = std::max(w, h);
         if (longest > kMaxBufferSide) {
@@ -164,11 +193,22 @@ private:
         int bw = std::max(1, int(std::lround(w))), bh = std::max(1, int(std::lround(h)));
         cssW_ = cssW;
         cssH_ = cssH;
-        ringfall_canvas_origin(&cssX_, &cssY_);
-        if (bw == bufferW_ && bh == bufferH_) return;
-        bufferW_ = bw;
-        bufferH_ = bh;
-        emscripten_set_canvas_element_size(kCanvas, bw, bh);
+        double at[2] = {0, 0}, insets[4] = {0, 0, 0, 0};
+        ringfall_canvas_place(at, insets);
+        cssX_ = at[0];
+        cssY_ = at[1];
+        if (bw != bufferW_ || bh != bufferH_) {
+            bufferW_ = bw;
+            bufferH_ = bh;
+            emscripten_set_canvas_element_size(kCanvas, bw, bh);
+        }
+        // The safe area is given from the viewport's edges; the canvas may sit inside the viewport.
+        double vw = EM_ASM_DOUBLE({ return window.innerWidth; }), vh = EM_ASM_DOUBLE({ return window.innerHeight; });
+        glm::vec2 a = ToBuffer(insets[0] - cssX_, insets[1] - cssY_);
+        glm::vec2 b = ToBuffer(vw - insets[2] - cssX_, vh - insets[3] - cssY_);
+        Rect wanted = Rect::MinMax(std::max(0.0f, a.x), std::max(0.0f, b.y), std::min(float(bufferW_), b.x),
+                                   std::min(float(bufferH_), a.y));
+        safe_ = wanted.width >= bufferW_ - 0.5f && wanted.height >= bufferH_ - 0.5f ? Rect() : wanted;
     }
 
     // CSS pixels from the canvas's top-left -> buffer pixels from its bottom-left, as Input wants.
@@ -193,7 +233,7 @@ private:
         for (int i = 0; i < e->numTouches; ++i) {
             const EmscriptenTouchPoint& t = e->touches[i];
             if (!t.isChanged) continue;
-            glm::vec2 at = self->ToBuffer(double(t.targetX), double(t.targetY));
+            glm::vec2 at = self->ToBuffer(double(t.clientX) - self->cssX_, double(t.clientY) - self->cssY_);
             if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
                 if (self->touchId_ < 0) {
                     self->touchId_ = t.identifier;
@@ -207,8 +247,9 @@ private:
                 }
             }
         }
-        // Handled: no scrolling, no pinch zoom, no mouse events made up from the touch.
-        return EM_TRUE;
+        // Handled: no scrolling, no pinch zoom, no mouse events made up from the touch. The end of a
+        // touch cannot always be cancelled, and need not be.
+        return type == EMSCRIPTEN_EVENT_TOUCHSTART || type == EMSCRIPTEN_EVENT_TOUCHMOVE ? EM_TRUE : EM_FALSE;
     }
 
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
@@ -265,9 +306,27 @@ private:
         return EM_FALSE;
     }
 
+    // A phone takes the GPU away from a page in the background, or after a driver reset. The game
+    // goes on (its frames draw into nothing meanwhile); everything on the GPU is made again when
+    // the browser gives the context back. Handling the loss is what asks the browser for that.
     static EM_BOOL OnContextLost(int, const void*, void* user) {
-        Log::Error("the WebGL context was lost; reload the page to play on");
+        auto* self = static_cast<WebWindow*>(user);
+        Log::Warning("the WebGL context was lost; waiting for the browser to give it back");
+        self->lost_ = true;
+        Renderer::OnContextLost();
         ringfall_page_event("context-lost", "");
+        return EM_TRUE;
+    }
+
+    static EM_BOOL OnContextRestored(int, const void*, void* user) {
+        auto* self = static_cast<WebWindow*>(user);
+        emscripten_webgl_make_context_current(self->context_);
+        // Whatever was made in the lost context is gone: the renderer makes it all again.
+        Renderer::OnContextLost();
+        self->lost_ = false;
+        self->lastFrame_ = 0;
+        Log::Info("the WebGL context is back");
+        ringfall_page_event("context-restored", "");
         return EM_TRUE;
     }
 
@@ -279,7 +338,15 @@ private:
     glm::vec2 pressPos_{0.0f};
     bool keyPressedSincePoll_[int(Key::Count)] = {};
     long touchId_ = -1;
+    Rect safe_;
+    bool lost_ = false;
+    double lastFrame_ = 0;  // ms
+    long drawn_ = 0;
+    // The page's ?resolution=fixed (tests, measurements) keeps the device's full resolution.
+    bool fixedResolution_ = ringfall_fixed_resolution() != 0;
+    ResolutionGovernor governor_;
 };
+
 
 std::function<BrowserFrame()>& FrameFunction() {
     static std::function<BrowserFrame()> frame;
@@ -288,7 +355,10 @@ std::function<BrowserFrame()>& FrameFunction() {
 
 void OnAnimationFrame() {
     BrowserFrame result = FrameFunction()();
-    if (result == BrowserFrame::Ran) NoteProbeFrame();
+    if (result == BrowserFrame::Ran) {
+        NoteProbeFrame();
+        if (g_window) g_window->FrameDrawn(emscripten_get_now());
+    }
     if (result == BrowserFrame::Stop) {
         emscripten_cancel_main_loop();
         ringfall_page_event("stopped", "");
@@ -300,6 +370,7 @@ void OnAnimationFrame() {
 std::unique_ptr<Window> CreateWebWindow(const WindowOptions& options) {
     auto w = std::make_unique<WebWindow>();
     if (!w->Open(options)) return nullptr;
+    g_window = w.get();
     return w;
 }
 

@@ -20,6 +20,8 @@ public:
     virtual int height() const = 0;
     virtual bool hasGraphics() const = 0;
     virtual double Now() const = 0;  // seconds, monotonic
+    // The part of the framebuffer clear of notches and rounded corners; empty for all of it.
+    virtual Rect safeArea() const { return {}; }
 };
 
 struct WindowOptions {

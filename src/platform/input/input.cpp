@@ -5,6 +5,7 @@ namespace {
 struct State {
     Input::FrameState now, before;
     int width = 540, height = 960;
+    Rect safe;
 };
 State g;
 }  // namespace
@@ -33,5 +34,11 @@ void SetSize(int width, int height) {
     g.width = width;
     g.height = height;
 }
+Rect safeArea() {
+    Rect screen(0, 0, float(g.width), float(g.height));
+    Rect inside = g.safe.Intersect(screen);
+    return inside.empty() ? screen : inside;
+}
+void SetSafeArea(const Rect& area) { g.safe = area; }
 }  // namespace Screen
 }  // namespace engine

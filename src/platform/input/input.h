@@ -5,6 +5,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/core/rect.h"
+
 namespace engine {
 
 enum class Key { Escape, Space, Enter, Backspace, Left, Right, Up, Down, F1, F11, R, S, D, P, C, V, B, N, F8, F9, Count };
@@ -31,6 +33,12 @@ namespace Screen {
 int width();
 int height();
 void SetSize(int width, int height);
+// The part of the screen clear of notches, rounded corners and the home bar, in pixels from the
+// bottom-left: the whole screen unless the backend says otherwise. Root UI canvases lay out in it;
+// the 3D scene still fills the screen.
+Rect safeArea();
+// An empty area means the whole screen.
+void SetSafeArea(const Rect& area);
 }  // namespace Screen
 
 }  // namespace engine

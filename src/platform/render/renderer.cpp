@@ -862,7 +862,10 @@ void DrawList2D(const DrawList& list, int w, int h) {
 
 void CheckErrors() {
     GLenum e = glGetError();
-    if (e == GL_NO_ERROR) return;
+    // WebGL's CONTEXT_LOST_WEBGL: the context went away during the frame, which the window backend
+    // deals with; it is no fault of the drawing.
+    constexpr GLenum kContextLost = 0x9242;
+    if (e == GL_NO_ERROR || e == kContextLost) return;
     State& s = S();
     if (s.glErrorsReported < 10) {
         char text[64];
@@ -887,7 +890,9 @@ namespace Renderer {
 
 void RenderFrame() {
     State& s = S();
-    if (!s.drawing || !EnsureReady()) {
+    // A browser may take the context away for a while (see OnContextLost): nothing is drawn then.
+    Window* win = App::Get().window();
+    if (!s.drawing || !win || !win->hasGraphics() || !EnsureReady()) {
         Draw2D::EndFrame();
         return;
     }

@@ -12,9 +12,10 @@ namespace {
 EM_JS(int, ringfall_can_vibrate, (), {
     return (typeof navigator === "object" && typeof navigator.vibrate === "function") ? 1 : 0;
 });
-// A page that has not been touched yet may be refused the motor; vibrate() then returns false or
-// throws, and neither is worth more than a false.
+// A page that has not been touched yet is refused the motor (and the browser complains on the
+// console), so it does not ask; vibrate() may still return false or throw, worth no more than false.
 EM_JS(int, ringfall_vibrate, (const int* pattern, int count), {
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return 0;
     try {
         var steps = [];
         for (var i = 0; i < count; ++i) steps.push(HEAP32[(pattern >> 2) + i]);
@@ -24,6 +25,7 @@ EM_JS(int, ringfall_vibrate, (const int* pattern, int count), {
     }
 });
 EM_JS(void, ringfall_vibrate_stop, (), {
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
     try {
         navigator.vibrate(0);
     } catch (e) {

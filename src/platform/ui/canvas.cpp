@@ -33,13 +33,12 @@ float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
 float Canvas::scaleFactor() const {
     if (scaleMode == ScaleMode::ConstantPixelSize)
         return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
-    return ScaleFor({float(Screen::width()), float(Screen::height())}, referenceResolution,
-                    matchWidthOrHeight);
+    return ScaleFor(Screen::safeArea().size(), referenceResolution, matchWidthOrHeight);
 }
 
-glm::vec2 Canvas::size() const {
-    return glm::vec2(float(Screen::width()), float(Screen::height())) / scaleFactor();
-}
+glm::vec2 Canvas::size() const { return Screen::safeArea().size() / scaleFactor(); }
+
+glm::vec2 Canvas::origin() const { return Screen::safeArea().min() / scaleFactor(); }
 
 bool Canvas::isRootCanvas() const {
     for (GameObject* g = gameObject() ? gameObject()->parent() : nullptr; g; g = g->parent())

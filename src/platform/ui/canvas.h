@@ -23,10 +23,12 @@ class Canvas : public Component {
     // Canvases draw in increasing order; the highest receives the pointer first.
     int sortingOrder = 0;
 
-    // Pixels per canvas unit at the current screen size.
+    // Pixels per canvas unit at the current screen size (of its safe area, see Screen::safeArea).
     float scaleFactor() const;
-    // The canvas's size in canvas units.
+    // The canvas's size in canvas units: the safe area's.
     glm::vec2 size() const;
+    // Where the safe area starts, in canvas units from the screen's bottom-left.
+    glm::vec2 origin() const;
     // The outermost canvas draws; a canvas inside another is part of the outer one.
     bool isRootCanvas() const;
 

@@ -41,14 +41,14 @@ void RectTransform::Compute(const Rect& parent, const RectFrame& parentFrame, Re
     f.scale = parentFrame.scale * localScale;
 }
 
-// The canvas's own rectangle is the screen in canvas units; a rectangle outside any canvas is laid
-// out on the screen in pixels.
+// The canvas's own rectangle is the screen's safe area in canvas units; a rectangle outside any
+// canvas is laid out on the screen in pixels.
 void RectTransform::Resolve(Rect& r, RectFrame& f) const {
     Canvas* c = gameObject() ? gameObject()->GetComponent<Canvas>() : nullptr;
     if (c && c->isRootCanvas()) {
         glm::vec2 size = c->size();
         r = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
-        f.offset = pivot * size;
+        f.offset = c->origin() + pivot * size;
         f.scale = glm::vec2(1.0f);
         return;
     }
