@@ -1,9 +1,9 @@
 // The drawing resolution on a slow device: slow frames step it down to the floor and no further,
 // quick ones bring it back, a step up that was too much is tried less often, and pauses count for
 // nothing.
-#include <gtest/gtest.h>
-
 #include "platform/app/resolution_governor.h"
+
+#include <gtest/gtest.h>
 
 using engine::ResolutionGovernor;
 

@@ -25,9 +25,9 @@ private:
     float scale_ = 1.0f;
     int frames_ = 0;
     double sum_ = 0;
-    int quick_ = 0;              // quick frames in a row
-    int upAfter_ = 180;          // quick frames needed before a step up
-    bool justRaised_ = false;    // the last change was a step up
+    int quick_ = 0;            // quick frames in a row
+    int upAfter_ = 180;        // quick frames needed before a step up
+    bool justRaised_ = false;  // the last change was a step up
 };
 
 }  // namespace engine
