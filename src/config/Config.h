@@ -24,6 +24,13 @@ public:
     // A value outside the constant's sane range reads as the nearer end of it, with a warning.
     int value(int row);
 
+    // What a skin row may ask for: the level to reach, the platforms to pass, the pieces to collect
+    // and the login days; more is a typo, held to these with a warning.
+    static constexpr int kMaxSkinLevel = 100000;
+    static constexpr int kMaxSkinDepth = 100000000;
+    static constexpr int kMaxSkinMaterial = 1000000;
+    static constexpr int kMaxSkinDays = 10000;
+
     // Row numbers of the constants in "variable.csv". The rows no rule reads keep their place so
     // that the file's layout stays the same.
     static constexpr int SpiritMax = 1;          // stamina cap for regeneration and capped grants

@@ -157,8 +157,8 @@ engine::Routine mc::NextLevel() {
             if (skinid < 0 || skinid >= int(Base::strSkin.size()) || skinid >= int(Base::skinMaterial.size())) continue;
             if (!ui || int(ui->icons.size()) < skinid + 2) continue;
             if (skins.getInt(r, "open") != 1 || Owned(skinid)) continue;
-            const int level = skins.getInt(r, "level");
-            const int material = skins.getInt(r, "material");
+            const int level = skins.getIntIn(r, "level", 0, Config::kMaxSkinLevel);
+            const int material = skins.getIntIn(r, "material", 0, Config::kMaxSkinMaterial);
             const float cash = skins.getFloat(r, "cash");
             const int counter = Base::skinMaterial[size_t(skinid)];
             std::string text;
@@ -218,9 +218,9 @@ int mc::checkSkin() {
     for (int r = 1; r <= skins.length(); ++r) {
         const int skinid = skins.getInt(r, "skinid");
         if (skinid < 0 || skinid >= int(Base::strSkin.size()) || Owned(skinid)) continue;
-        const int level = skins.getInt(r, "level");
-        const int dig = skins.getInt(r, "dig");
-        const int material = skins.getInt(r, "material");
+        const int level = skins.getIntIn(r, "level", 0, Config::kMaxSkinLevel);
+        const int dig = skins.getIntIn(r, "dig", 0, Config::kMaxSkinDepth);
+        const int material = skins.getIntIn(r, "material", 0, Config::kMaxSkinMaterial);
         const int counter = skinid < int(Base::skinMaterial.size()) ? Base::skinMaterial[size_t(skinid)] : 0;
         const bool reached = (level >= 1 && Base::currentLevel + 1 >= level) || (dig >= 1 && Base::currentDepth >= dig) ||
                              (material >= 1 && counter >= material);

@@ -121,10 +121,10 @@ void SkinSetting::Dress(CSCell& cell, int row) {
     const CSV& table = Config::Instance().skindata();
     const int skinid = table.getInt(row, "skinid");
     const int open = table.getInt(row, "open");
-    const int level = table.getInt(row, "level");
-    const int dig = table.getInt(row, "dig");
-    const int days = table.getInt(row, "days");
-    const int material = table.getInt(row, "material");
+    const int level = table.getIntIn(row, "level", 0, Config::kMaxSkinLevel);
+    const int dig = table.getIntIn(row, "dig", 0, Config::kMaxSkinDepth);
+    const int days = table.getIntIn(row, "days", 0, Config::kMaxSkinDays);
+    const int material = table.getIntIn(row, "material", 0, Config::kMaxSkinMaterial);
     const float cash = table.getFloat(row, "cash");
     const std::string name(table.getString(row, "name"));
     const std::string desc(table.getString(row, "desc"));
@@ -282,7 +282,7 @@ void SkinSetting::CheckSkin() {
         const int skinid = table.getInt(row, "skinid");
         // Only level skins: a row without a level is unlocked some other way (depth, pieces, the
         // shop) and must not be handed out here.
-        const int level = table.getInt(row, "level");
+        const int level = table.getIntIn(row, "level", 0, Config::kMaxSkinLevel);
         if (skinid < 0 || level < 1 || Base::currentLevel < level) continue;
         if (size_t(skinid) >= Base::strSkin.size() || Base::strSkin[size_t(skinid)] != '0') continue;
         // Saved at once: a skin granted here must not wait for some later write to reach the store.
