@@ -107,7 +107,6 @@ void UI::Start() {
 
     // A store the game may not write (permissions, another copy of the game holding it): the player
     // plays on and is told once per launch, not at every level, that none of it will be kept.
-    static bool toldUnsaved = false;
     if (!toldUnsaved && Settings::Backend().Unsaved()) {
         toldUnsaved = true;
         MessageBox(LanguageLocalizationManager::Text("PROGRESS_NOT_SAVED"), "", {});

@@ -174,6 +174,9 @@ class UI : public SingletonManager<UI> {
     void CloseNOADBox();
     // Seconds the ad box waits for a video before it says none has come.
     static constexpr float kAdWaitSeconds = 12.0f;
+    // The player has been told this launch that the store cannot be written (shown once, not at
+    // every level).
+    static inline bool toldUnsaved = false;
 
     // ---- skin show and skin chance -------------------------------------------------------------
     void showSkin(int skinid, int now, int need, const std::string& text);

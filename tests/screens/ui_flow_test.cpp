@@ -266,5 +266,23 @@ TEST(LocalizedTextCase, UpperCaseLeavesTagsAlone) {
     EXPECT_EQ(game::LocalizedText::ToUpper("点击 a<b"), "点击 A<B");
 }
 
+class UnsavedStore : public ScreensTest {};
+
+// A store the game may not write: the player is told once per launch, in the message box, and
+// plays on; later levels say nothing more.
+TEST_F(UnsavedStore, IsToldOnceAndPlayGoesOn) {
+    engine::Settings::SetBackend(engine::Settings::MakeMemoryBackend(true));
+    game::UI::toldUnsaved = false;
+    LoadGame();
+    EXPECT_TRUE(Shown(Ui().messagebox));
+    EXPECT_EQ(TextOf(Ui().messageText), L("PROGRESS_NOT_SAVED"));
+    Click(Ui().messageClose.get());
+    EXPECT_FALSE(Shown(Ui().messagebox));
+    engine::SceneManager::LoadScene("game");
+    Frames(2);
+    EXPECT_FALSE(Shown(Ui().messagebox)) << "once per launch";
+    game::UI::toldUnsaved = false;
+}
+
 }  // namespace
 }  // namespace screens_test
