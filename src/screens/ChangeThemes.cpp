@@ -71,9 +71,11 @@ void ChangeThemes::change(int gameType, int index) {
 }
 
 Theme* ChangeThemes::m_chooseTheme() {
-    engine::GameObject* scheme = engine::Find("colorScheme");
-    ChangeThemes* themes = scheme ? scheme->GetComponent<ChangeThemes>() : nullptr;
-    return themes ? themes->m_chooseThemeInstance.get() : nullptr;
+    // Asked for every platform of a build: the scheme's switcher is found among the enabled ones,
+    // not by searching the scene.
+    for (engine::Component* c : enabledList().items())
+        if (c->gameObject()->name == "colorScheme") return static_cast<ChangeThemes*>(c)->m_chooseThemeInstance.get();
+    return nullptr;
 }
 
 void TextureChanger::Start() {

@@ -49,6 +49,7 @@ class Theme : public engine::Component {
 // On the object named "colorScheme", next to colorManager.
 class ChangeThemes : public engine::Component {
     ENGINE_COMPONENT(ChangeThemes)
+    ENGINE_KIND_LIST(ChangeThemes)
     using ObjectRef = engine::Ref<engine::GameObject>;
 
     static constexpr int kThemeCount = 16;

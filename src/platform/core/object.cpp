@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <new>
 
 namespace engine {
 namespace {
@@ -10,6 +11,8 @@ struct Slot {
     Object* object = nullptr;
     uint32_t generation = 1;
     bool reserved = false;
+    uint32_t copyScope = 0;  // the Instantiate that copies this object, if any
+    ObjectId copy;           // and the identity its copy takes
 };
 
 struct SlotTable {
@@ -36,7 +39,8 @@ SlotTable& Table() {
     return table;
 }
 
-const std::unordered_map<uint32_t, ObjectId>* g_remap = nullptr;
+uint32_t g_scope = 0;  // the Instantiate under way (0: none)
+uint32_t g_lastScope = 0;
 
 void Bind(ObjectId id, Object* object) {
     Slot& slot = Table().slots[id.index];
@@ -45,17 +49,83 @@ void Bind(ObjectId id, Object* object) {
     ++Table().live;
 }
 
+// Free blocks by size class of 16 bytes, up to kPooledMax. Sanitizer builds use the heap itself, so
+// that a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kPooledMax = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t kPooledMax = 0;
+#else
+constexpr size_t kPooledMax = 1024;
+#endif
+#else
+constexpr size_t kPooledMax = 1024;
+#endif
+constexpr size_t kGrain = 16;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct Pool {
+    FreeBlock* free[kPooledMax / kGrain + 1] = {};
+    std::vector<void*> chunks;  // never returned: the pool lives as long as the program
+    char* cursor = nullptr;
+    size_t left = 0;
+
+    void* Take(size_t size) {
+        size_t cls = (size + kGrain - 1) / kGrain;
+        if (FreeBlock* b = free[cls]) {
+            free[cls] = b->next;
+            return b;
+        }
+        size_t bytes = cls * kGrain;
+        if (left < bytes) {
+            constexpr size_t kChunk = 256 * 1024;
+            cursor = static_cast<char*>(::operator new(kChunk));
+            chunks.push_back(cursor);
+            left = kChunk;
+        }
+        void* p = cursor;
+        cursor += bytes;
+        left -= bytes;
+        return p;
+    }
+    void Give(void* p, size_t size) {
+        size_t cls = (size + kGrain - 1) / kGrain;
+        auto* b = static_cast<FreeBlock*>(p);
+        b->next = free[cls];
+        free[cls] = b;
+    }
+};
+
+Pool& ThePool() {
+    static Pool* pool = new Pool;  // outlives every object, static ones included
+    return *pool;
+}
+
 }  // namespace
+
+void* Object::operator new(size_t size) {
+    if (size == 0 || size > kPooledMax) return ::operator new(size);
+    return ThePool().Take(size);
+}
+
+void Object::operator delete(void* p, size_t size) {
+    if (!p) return;
+    if (size == 0 || size > kPooledMax) {
+        ::operator delete(p);
+        return;
+    }
+    ThePool().Give(p, size);
+}
 
 Object::Object() : id_(Table().Allocate()) { Bind(id_, this); }
 
 Object::Object(const Object& other) {
-    ObjectId copy{};
-    if (g_remap) {
-        auto it = g_remap->find(other.id_.index);
-        if (it != g_remap->end()) copy = it->second;
-    }
-    id_ = copy.index ? copy : Table().Allocate();
+    const Slot& from = Table().slots[other.id_.index];
+    id_ = g_scope && from.copyScope == g_scope ? from.copy : Table().Allocate();
     Bind(id_, this);
 }
 
@@ -80,18 +150,28 @@ Object* Resolve(ObjectId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-RemapScope::RemapScope(const std::unordered_map<uint32_t, ObjectId>* map) : previous(g_remap) { g_remap = map; }
-RemapScope::~RemapScope() { g_remap = previous; }
+RemapScope::RemapScope() : previous(g_scope) {
+    g_scope = ++g_lastScope;
+    if (g_scope == 0) g_scope = ++g_lastScope;  // after wrapping round, 0 still means none
+}
+RemapScope::~RemapScope() { g_scope = previous; }
 
 ObjectId Remap(ObjectId id) {
-    if (!g_remap || id.index == 0) return id;
-    auto it = g_remap->find(id.index);
-    if (it == g_remap->end()) return id;
+    if (!g_scope || id.index == 0) return id;
+    const SlotTable& table = Table();
+    if (id.index >= table.slots.size()) return id;
+    const Slot& slot = table.slots[id.index];
     // Only a live original is redirected; a stale handle stays stale.
-    return Resolve(id) ? it->second : id;
+    if (slot.copyScope != g_scope || slot.generation != id.generation || !slot.object) return id;
+    return slot.copy;
 }
 
-ObjectId ReserveSlot() { return Table().Allocate(); }
+void ReserveCopyOf(const Object& original) {
+    ObjectId copy = Table().Allocate();  // may grow the table: the original's slot is looked up after
+    Slot& slot = Table().slots[original.id().index];
+    slot.copyScope = g_scope;
+    slot.copy = copy;
+}
 size_t LiveObjectCount() { return Table().live; }
 
 }  // namespace detail

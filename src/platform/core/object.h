@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -21,6 +20,11 @@ class Object {
 public:
     virtual ~Object();
     ObjectId id() const { return id_; }
+
+    // Objects and components come from pooled storage: building a level makes thousands of them and
+    // destroys as many, and the pool hands the same memory round again without asking the heap.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
 
 protected:
     Object();
@@ -38,16 +42,17 @@ namespace detail {
 Object* Resolve(ObjectId id);
 
 // While an Instantiate copies a subtree, references to objects inside the original are redirected to
-// their copies. The map goes from the original's slot index to the copy's id.
+// their copies. The slot table itself remembers, for each original, the slot its copy takes, so a
+// copy needs no map of its own.
 struct RemapScope {
-    explicit RemapScope(const std::unordered_map<uint32_t, ObjectId>* map);
+    RemapScope();
     ~RemapScope();
     RemapScope(const RemapScope&) = delete;
     RemapScope& operator=(const RemapScope&) = delete;
-    const std::unordered_map<uint32_t, ObjectId>* previous;
+    uint32_t previous;
 };
-ObjectId Remap(ObjectId id);  // identity outside an Instantiate
-ObjectId ReserveSlot();        // a slot for an object about to be copied
+ObjectId Remap(ObjectId id);                // identity outside an Instantiate
+void ReserveCopyOf(const Object& original);  // inside a scope: a slot for its copy
 size_t LiveObjectCount();
 }  // namespace detail
 

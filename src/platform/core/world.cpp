@@ -38,10 +38,10 @@ void CollectTagged(GameObject* at, std::string_view tag, std::vector<GameObject*
 }
 
 // Reserves an identity for every object and component of the subtree that the copy will take.
-void ReserveCopies(const GameObject& original, std::unordered_map<uint32_t, ObjectId>& map) {
-    map[original.id().index] = detail::ReserveSlot();
-    for (auto& c : original.components()) map[c->id().index] = detail::ReserveSlot();
-    for (auto& child : original.children()) ReserveCopies(*child, map);
+void ReserveCopies(const GameObject& original) {
+    detail::ReserveCopyOf(original);
+    for (auto& c : original.components()) detail::ReserveCopyOf(*c);
+    for (auto& child : original.children()) ReserveCopies(*child);
 }
 }  // namespace
 
@@ -163,15 +163,15 @@ void World::EndBatch() {
 
 GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays) {
     World& world = World::Get();
-    std::unordered_map<uint32_t, ObjectId> map;
-    ReserveCopies(original, map);
-
     std::unique_ptr<GameObject> copy;
     {
-        detail::RemapScope scope(&map);
+        detail::RemapScope scope;
+        ReserveCopies(original);
         // The copy takes the identities reserved above: build it node by node.
-        std::function<std::unique_ptr<GameObject>(const GameObject&)> copyNode = [&](const GameObject& from) {
+        auto copyNode = [&](auto& self, const GameObject& from) -> std::unique_ptr<GameObject> {
             std::unique_ptr<GameObject> to(new GameObject(from, GameObject::CopyTag{}));
+            to->components_.reserve(from.components().size());
+            to->children_.reserve(from.children().size());
             for (auto& c : from.components()) {
                 if (c->destroying_) continue;
                 Component* clone = c->Clone();
@@ -180,13 +180,13 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent, bool wor
             }
             for (auto& child : from.children()) {
                 if (child->destroying_) continue;
-                std::unique_ptr<GameObject> k = copyNode(*child);
+                std::unique_ptr<GameObject> k = self(self, *child);
                 k->parent_ = to.get();
                 to->children_.push_back(std::move(k));
             }
             return to;
         };
-        copy = copyNode(original);
+        copy = copyNode(copyNode, original);
     }
 
     GameObject* raw = copy.get();
