@@ -319,7 +319,7 @@ public:
         });
         FlatMesh m;
         m.Quad({-2.4f, -1.15f}, {2.4f, 1.15f}, {0, 0.01f}, {1, 0.99f});
-        Layer("sky", m.Make("sky"), vec4(1), gradient);
+        Layer("sky", m.Make("sky"), vec4(1), gradient, Material::Blend::Opaque);
     }
 
     void Disc(vec2 c, vec2 r, vec4 color, const TexturePtr& texture = nullptr) {

@@ -242,6 +242,28 @@ struct State {
     int glErrorsReported = 0;
     std::vector<ColorVertex> scratch;
     std::vector<uint32_t> scratchIndices;
+    // The backdrop drawn once: what was drawn into the picture and with what.
+    struct BackdropPart {
+        uint32_t component, submesh;
+        const Material* material;
+        uint64_t materialVersion, meshVersion;
+        glm::mat4 clip;  // the part's model matrix seen through the camera
+        // The backdrop is placed in front of the camera every frame, so a still layer comes out the
+        // same only up to rounding: a hundredth of a pixel is still.
+        bool operator==(const BackdropPart& o) const {
+            if (component != o.component || submesh != o.submesh || material != o.material ||
+                materialVersion != o.materialVersion || meshVersion != o.meshVersion)
+                return false;
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r)
+                    if (std::abs(clip[c][r] - o.clip[c][r]) > 1e-5f * std::max(1.0f, std::abs(clip[c][r]))) return false;
+            return true;
+        }
+    };
+    GLuint backdropFbo = 0, backdropTexture = 0;
+    int backdropW = 0, backdropH = 0;
+    std::vector<BackdropPart> backdropParts;  // in the picture now (empty: no picture)
+    std::vector<BackdropPart> backdropLastFrame;
 };
 
 State& S() {
@@ -706,6 +728,121 @@ void DrawMeshPart(MeshRenderer& mr, const Material& m, int submesh, const Camera
     S().building.triangles += int(count / 3);
 }
 
+// ---- the backdrop, drawn once -----------------------------------------------------------------------
+// A theme's background is a stack of full-screen layers drawn before the tower, and on a phone's
+// fill rate (or Mesa's software renderer) they cost more than the whole tower. The layers at the
+// front of the draw order (queues below the opaque 2000) that stood still since the last frame are
+// drawn once into a picture of the viewport; each frame then draws that picture as one opaque quad,
+// and only the layers after the first moving one are drawn again.
+
+constexpr int kBackdropQueue = 2000;
+
+void CompositeBackdrop(int vw, int vh) {
+    State& s = S();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(s.color.id);
+    glm::mat4 proj = glm::ortho(0.0f, float(vw), 0.0f, float(vh), -1.0f, 1.0f);
+    glUniformMatrix4fv(s.color.viewProj, 1, GL_FALSE, glm::value_ptr(proj));
+    glUniform4f(s.color.color, 1, 1, 1, 1);
+    glUniform1i(s.color.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.backdropTexture);
+    const glm::u8vec4 white(255);
+    const Vertex2D quad[4] = {{{0, 0}, {0, 0}, white},
+                              {{float(vw), 0}, {1, 0}, white},
+                              {{float(vw), float(vh)}, {1, 1}, white},
+                              {{0, float(vh)}, {0, 1}, white}};
+    const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    glBindVertexArray(s.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    g_bound = {};
+    ++s.building.drawCalls;
+    s.building.triangles += 2;
+}
+
+// Draws the still front of the backdrop from its picture (redrawing the picture when it changed)
+// and returns the first item left to draw.
+size_t DrawBackdrop(const Camera& cam, const std::vector<Item>& items, const CameraPass& pass, int vx, int vy, int vw,
+                    int vh) {
+    State& s = S();
+    // The picture starts from the camera's clear colour; a camera that keeps what was drawn before it
+    // has nothing to start from.
+    if (cam.clearFlags != Camera::ClearFlags::SolidColor && cam.clearFlags != Camera::ClearFlags::Skybox) return 0;
+    std::vector<State::BackdropPart> now;
+    for (const Item& it : items) {
+        if (it.queue >= kBackdropQueue || it.kind != Item::MeshPart) break;
+        auto* mr = static_cast<MeshRenderer*>(it.component);
+        auto* filter = mr->GetComponent<MeshFilter>();
+        now.push_back({mr->id().index, uint32_t(it.submesh), it.material, it.material->version(),
+                       filter->sharedMesh()->version(), pass.viewProj * mr->transform().localToWorldMatrix()});
+    }
+    // The still front: the parts that are as they were last frame, up to the first that is not.
+    size_t still = 0;
+    while (still < now.size() && still < s.backdropLastFrame.size() && now[still] == s.backdropLastFrame[still])
+        ++still;
+    s.backdropLastFrame = now;
+    // A picture pays once two layers or more stay still; a lone layer is drawn as it is.
+    if (still < 2) {
+        s.backdropParts.clear();
+        return 0;
+    }
+    bool fits = s.backdropW == vw && s.backdropH == vh && s.backdropFbo != 0;
+    bool same = fits && s.backdropParts.size() == still &&
+                std::equal(s.backdropParts.begin(), s.backdropParts.end(), now.begin());
+    if (!same) {
+        if (!fits) {
+            if (!s.backdropFbo) {
+                glGenFramebuffers(1, &s.backdropFbo);
+                glGenTextures(1, &s.backdropTexture);
+            }
+            glBindTexture(GL_TEXTURE_2D, s.backdropTexture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, vw, vh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, s.backdropFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.backdropTexture, 0);
+            bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            if (!complete) {
+                Log::Warning("renderer: no picture for the backdrop on this device; it is drawn layer by layer");
+                glDeleteFramebuffers(1, &s.backdropFbo);
+                glDeleteTextures(1, &s.backdropTexture);
+                s.backdropFbo = s.backdropTexture = 0;
+                s.backdropW = s.backdropH = -1;  // do not ask again for this size
+                return 0;
+            }
+            s.backdropW = vw;
+            s.backdropH = vh;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, s.backdropFbo);
+        glViewport(0, 0, vw, vh);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        g_bound = {};
+        for (size_t i = 0; i < still; ++i)
+            DrawMeshPart(*static_cast<MeshRenderer*>(items[i].component), *items[i].material, items[i].submesh, pass);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(vx, vy, vw, vh);
+        s.backdropParts.assign(now.begin(), now.begin() + long(still));
+    }
+    CompositeBackdrop(vw, vh);
+    return still;
+}
+
 void RenderCamera(Camera& cam, const Frame& f, int screenW, int screenH) {
     Rect px = cam.pixelRect();
     int vx = int(std::floor(px.x)), vy = int(std::floor(px.y));
@@ -784,7 +921,9 @@ void RenderCamera(Camera& cam, const Frame& f, int screenW, int screenH) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     g_bound = {};
-    for (const Item& it : items) {
+    size_t first = DrawBackdrop(cam, items, pass, vx, vy, vw, vh);
+    for (size_t i = first; i < items.size(); ++i) {
+        const Item& it = items[i];
         switch (it.kind) {
             case Item::MeshPart:
                 DrawMeshPart(*static_cast<MeshRenderer*>(it.component), *it.material, it.submesh, pass);
@@ -1001,6 +1140,10 @@ void OnContextLost() {
     s.ready = false;
     s.lit = s.unlit = s.color = Program();
     s.streamVao = s.streamVbo = s.streamIbo = s.uiVao = s.uiVbo = s.uiIbo = 0;
+    s.backdropFbo = s.backdropTexture = 0;
+    s.backdropW = s.backdropH = 0;
+    s.backdropParts.clear();
+    s.backdropLastFrame.clear();
 }
 
 }  // namespace Renderer
