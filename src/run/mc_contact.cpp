@@ -120,6 +120,11 @@ void mc::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject* trigger = other.gameObject();
     if (!trigger) return;
     engine::GameObject* holder = trigger->parent();
+    // The holder goes before the prize is given: a Boost breaks the platform under the ball at once,
+    // and a break collects the boosts still standing on it, which would give this one twice.
+    const bool collected = trigger->CompareTag("Boost") || trigger->CompareTag("Flash") || trigger->CompareTag("crown") ||
+                           trigger->CompareTag("diamond") || trigger->CompareTag("coin");
+    if (collected && holder) holder->SetActive(false);
     if (trigger->CompareTag("Boost")) {
         Boost();
     } else if (trigger->CompareTag("Flash")) {
@@ -140,11 +145,7 @@ void mc::OnTriggerEnter(engine::Collider& other) {
         PlaySound(diamond);
         if (holder) holder->SetActive(false);
         pumpin();
-        return;
-    } else {
-        return;
     }
-    if (holder) holder->SetActive(false);
 }
 
 }  // namespace game

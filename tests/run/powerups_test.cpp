@@ -161,6 +161,28 @@ TEST_F(Powerups, TheLastPieceGrantsTheSkinAndOffersIt) {
     EXPECT_EQ(game::Base::skinMaterial[6], 9) << "an owned skin takes no more pieces";
 }
 
+// The boost the ball flies into stands on the platform the run breaks first; that break must not
+// collect it a second time.
+TEST_F(Powerups, ABoostTakenOverItsPlatformGivesOneRun) {
+    StartRun(2);
+    HoldBall();
+    const int k = 2;
+    GameObject* holder = GameObject::Create("boost", tower()->platforms[k].get());
+    holder->tag = "boost";
+    GameObject* trigger = GameObject::Create("trigger", holder);
+    trigger->tag = "Boost";
+    auto* box = trigger->AddComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+
+    ball()->currentPlayformId = k;
+    PlaceBall(PlatformY(k) + 5.0f);
+    ball()->OnTriggerEnter(*box);
+    Seconds(2.0f);
+    EXPECT_EQ(ball()->currentPlayformId, k + 5);
+    EXPECT_EQ(Settings::GetInt("BoostCount", 0), 1);
+    EXPECT_TRUE(tower()->platforms[size_t(k + 5)]->activeSelf());
+}
+
 TEST_F(Powerups, ItemTriggersCollectAndHideTheirHolder) {
     StartRun(0);
     struct Case {
