@@ -14,6 +14,9 @@
 #include "platform/storage/settings.h"
 #include "scene/GameSetup.h"
 #include "tower/Base.h"
+#if RINGFALL_LAB
+#include "lab/Lab.h"
+#endif
 
 namespace {
 
@@ -24,7 +27,14 @@ const char* kGameUsage =
     "                        chain (four platforms in one fall) or won\n"
     "  --until-level N       stop once level N is won, and print what the rewarded videos did\n"
     "  --store-traffic       at the end, print what the settings store wrote to the disk\n"
-    "  --store-journal FILE  record every commit of the settings store in FILE (scripts/kill-test)\n";
+    "  --store-journal FILE  record every commit of the settings store in FILE (scripts/kill-test)\n"
+
+#if RINGFALL_LAB
+    "  --describe-level N    print level N as the game builds it, as JSON (with --hell K: hell stage K;\n"
+    "                        --seed S: the seed of the build)\n"
+    "  lab [options]         the level lab: the bot plays every level headless (ringfall lab --help)\n"
+#endif
+    ;
 
 struct GameOptions {
     bool bot = false;
@@ -33,6 +43,8 @@ struct GameOptions {
     std::string shotWhen;
     int untilLevel = 0;
     bool storeTraffic = false;
+    int describeLevel = 0;  // 0: play
+    int hell = 0;
 };
 
 // Takes the game's own options out of argv; false with a message on a bad one.
@@ -66,6 +78,13 @@ bool TakeGameOptions(std::vector<const char*>& args, GameOptions& g, std::string
         } else if (a == "--store-journal") {
             if (!hasValue) return error = "--store-journal needs a file", false;
             engine::Settings::SetJournalFile(args[++i]);
+        } else if (a == "--describe-level" || a == "--hell") {
+            int n = 0;
+            std::string v = hasValue ? args[++i] : "";
+            auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || n < (a == "--hell" ? 0 : 1))
+                return error = a + " needs a number, not " + v, false;
+            (a == "--hell" ? g.hell : g.describeLevel) = n;
         } else if (a == "--store-traffic") {
             g.storeTraffic = true;
         } else if (a == "--shot-when") {
@@ -83,6 +102,9 @@ bool TakeGameOptions(std::vector<const char*>& args, GameOptions& g, std::string
 }  // namespace
 
 int main(int argc, char** argv) {
+#if RINGFALL_LAB
+    if (argc > 1 && std::string(argv[1]) == "lab") return lab::RunLab(std::vector<std::string>(argv + 2, argv + argc), argv[0]);
+#endif
     std::vector<const char*> args(argv, argv + argc);
     GameOptions game;
     engine::AppOptions options;
@@ -96,6 +118,9 @@ int main(int argc, char** argv) {
         std::printf("%s%s", engine::Usage().c_str(), kGameUsage);
         return 0;
     }
+#if RINGFALL_LAB
+    if (game.describeLevel > 0) return lab::DescribeLevel(game.describeLevel, game.hell, options.seed.value_or(1), argv[0]);
+#endif
     std::unique_ptr<bot::Bot> player;
     if (game.bot) player = std::make_unique<bot::Bot>(game.botMode);
     bot::ScreenMoment moment;

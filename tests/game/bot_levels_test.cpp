@@ -32,7 +32,9 @@ protected:
         options.dataDir = RINGFALL_SOURCE_DATA;
         options.seed = 11;
         options.lang = "en";
-        ASSERT_TRUE(game::OpenGame("ringfall", options));
+        // Skins 6 and 7 owned: no pumpkins, whose stamina prize would go past the cap the wins
+        // below are checked against.
+        ASSERT_TRUE(game::OpenGame("ringfall", options, [] { Settings::SetString("strSkin", "10000011000000000000"); }));
     }
     void TearDown() override {
         engine::App::Get().Close();

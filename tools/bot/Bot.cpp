@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/app/app.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/core/world.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "run/mc.h"
+#include "scene/TowerScene.h"
 #include "tower/Base.h"
 
 namespace bot {
@@ -42,6 +44,21 @@ constexpr int kReadFrames = 60;  // a second at 60 frames per second
 // A video revive or restart is taken whenever its video is ready (its control is on only then).
 const char* const kControls[] = {"messageYes", "messageClose", "close",      "btnRevive",
                                  "restartADBTN", "restartBTN",  "continueBTN", "tapToStart"};
+constexpr size_t kPopUpControls = 3;  // the first three close pop-ups; the others go on with runs
+constexpr float kBallRadius = 0.5f;   // of the ball's unit sphere, before its scale
+
+// Pickups by the order they are taken in: a Boost or a Flash breaks the platform under it (and
+// a Boost four more), which would throw a pumpkin on it off.
+const char* const kPickupTags[] = {"pumpin", "boost", "flash"};
+
+// The first pickup the ball can still reach on a platform: one it is still above.
+engine::GameObject* NextPickup(const engine::GameObject& platform, float ballY) {
+    for (const char* tag : kPickupTags)
+        for (const auto& child : platform.children())
+            if (child->CompareTag(tag) && child->activeSelf() && ballY > child->transform().position().y - 1.0f)
+                return child.get();
+    return nullptr;
+}
 
 }  // namespace
 
@@ -113,6 +130,36 @@ float TurnToTarget(const std::vector<Arc>& arcs, float ballAngle, Aim aim) {
     return best;
 }
 
+float TurnToGapNear(const std::vector<Arc>& arcs, float ballAngle, float preferred) {
+    // The same samples as TurnToTarget: what comes under the ball after a turn of 2i degrees. Every
+    // point at least 14 degrees inside a gap (more than the ball's radius at its distance from the
+    // pole) is a candidate; the one nearest the preferred turn wins, a way round that sweeps hazards
+    // under the ball counting as longer.
+    constexpr int kSteps = 180;
+    int kind[kSteps];
+    for (int i = 0; i < kSteps; ++i) kind[i] = KindAt(arcs, ballAngle - float(i) * 2.0f);
+    auto gapAround = [&](int i) {
+        for (int d = -7; d <= 7; ++d)
+            if (kind[((i + d) % kSteps + kSteps) % kSteps] != -1) return false;
+        return true;
+    };
+    float best = 0.0f, bestCost = 1e9f;
+    for (int i = 0; i < kSteps; ++i) {
+        if (!gapAround(i)) continue;
+        const float turn = Wrap180(float(i) * 2.0f);
+        int hazards = 0;
+        const int steps = int(std::fabs(turn) / 2.0f);
+        for (int s = 1; s < steps; ++s)
+            if (kind[((turn > 0 ? s : -s) % kSteps + kSteps) % kSteps] == int(Arc::Hazard)) ++hazards;
+        const float cost = std::fabs(Wrap180(turn - preferred)) + 60.0f * float(hazards);
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = turn;
+        }
+    }
+    return bestCost < 1e9f ? best : TurnToTarget(arcs, ballAngle, Aim::Gap);
+}
+
 Bot::Bot(Mode mode) : mode_(mode) {
     engine::App::Get().inputFilter = [this](engine::Input::FrameState& state) { Decide(state); };
 }
@@ -156,11 +203,12 @@ bool Bot::TapControls(engine::Input::FrameState& state) {
     // order of urgency of their names.
     engine::Button* best = nullptr;
     size_t bestRank = std::size(kControls);
-    for (engine::Button* button : engine::Button::enabled()) {
+    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
         const std::string& name = button->gameObject()->name;
         size_t rank = 0;
         while (rank < std::size(kControls) && name != kControls[rank]) ++rank;
         if (rank >= bestRank || !button->IsInteractable()) continue;
+        if (!tapsRunControls_ && rank >= kPopUpControls) continue;
         if (name == lastControl_ && sameControlWait_ > 0) continue;
         auto* rect = button->GetComponent<engine::RectTransform>();
         if (!rect) continue;
@@ -191,6 +239,45 @@ bool Bot::TapControls(engine::Input::FrameState& state) {
     return true;
 }
 
+bool Bot::MeansToDie() const {
+    // A clumsy bot dies once on every level, then plays it through.
+    return mode_ == Mode::Die || (mode_ == Mode::Clumsy && clumsyLevel_ != game::Base::currentLevel);
+}
+
+void Bot::SetHuman(const HumanLike& human) {
+    human_ = true;
+    humanLike_ = human;
+    rng_.seed(human.seed);
+    seenPlatform_ = -1;
+    seenPickup_ = nullptr;
+    reactionLeft_ = 0;
+}
+
+float Bot::TurnFor(const engine::GameObject& platform, const engine::GameObject* pickup, const engine::GameObject* below,
+                   float ballAngle) const {
+    auto turnTo = [&](const engine::GameObject& p) {
+        const glm::vec3 at = p.transform().position() - platform.transform().position();
+        return Wrap180(ballAngle - WorldAngle(at));
+    };
+    if (pickup) return turnTo(*pickup);
+    const std::vector<Arc> arcs = PlatformArcs(platform);
+    // A pickup just under this platform: fall through the gap nearest to it, so that it is under
+    // the ball already when the ball comes through (a long fall leaves a frame or two for turning).
+    if (below && !MeansToDie()) return TurnToGapNear(arcs, ballAngle, turnTo(*below));
+    // A bot that means to die lands on a hazard. Where a platform has none it falls on through the
+    // gap, but lands on a safe segment first whenever it is in a fall, since a long fall would smash
+    // the hazard it is aiming at instead of dying on it.
+    Aim aim = Aim::Gap;
+    if (MeansToDie()) {
+        const bool hasHazard =
+            std::any_of(arcs.begin(), arcs.end(), [](const Arc& a) { return a.kind == Arc::Hazard; });
+        const int u = game::Base::currentLevel + 1;
+        const game::mc* ball = game::mc::Instance();
+        aim = hasHazard ? Aim::Hazard : (ball && ball->scoreInRow > u ? Aim::Safe : Aim::Gap);
+    }
+    return TurnToTarget(arcs, ballAngle, aim);
+}
+
 void Bot::Steer(engine::Input::FrameState& state) {
     game::Base* base = game::Base::Instance();
     game::mc* ball = game::mc::Instance();
@@ -200,24 +287,47 @@ void Bot::Steer(engine::Input::FrameState& state) {
         state.pointerDown = false;
         return;
     }
-    const int next = ball->currentPlayformId;
-    if (next < 0 || next >= int(base->platforms.size()) || !base->platforms[next]) return;
-    const std::vector<Arc> arcs = PlatformArcs(*base->platforms[next]);
+    int next = ball->currentPlayformId;
+    if (next < 0 || next >= int(base->platforms.size()) || !base->platforms[size_t(next)]) return;
     const glm::vec3 ballPos = ball->transform().position();
     const float ballAngle = WorldAngle(ballPos - base->transform().position());
-    // A bot that means to die lands on a hazard. Where a platform has none it falls on through the
-    // gap, but lands on a safe segment first whenever it is in a fall, since a long fall would smash
-    // the hazard it is aiming at instead of dying on it.
-    Aim aim = Aim::Gap;
-    if (mode_ == Mode::Clumsy && game::mc::stat == game::PLAYING && clumsyLevel_ == game::Base::currentLevel) {
-        // Died here once already: play the level through.
-    } else if (mode_ == Mode::Die || mode_ == Mode::Clumsy) {
-        const bool hasHazard =
-            std::any_of(arcs.begin(), arcs.end(), [](const Arc& a) { return a.kind == Arc::Hazard; });
-        const int u = game::Base::currentLevel + 1;
-        aim = hasHazard ? Aim::Hazard : (ball->scoreInRow > u ? Aim::Safe : Aim::Gap);
+    engine::GameObject* pickup = aimAtPickups_ && !MeansToDie()
+                                     ? NextPickup(*base->platforms[size_t(next)], ballPos.y)
+                                     : nullptr;
+
+    float maxTurn = 1e9f;  // degrees this frame
+    if (human_) {
+        // A person keeps aiming at what they last noticed until the reaction time has passed.
+        if (next != seenPlatform_ || pickup != seenPickup_.get()) {
+            if (reactionLeft_ <= 0) reactionLeft_ = std::max(1, int(humanLike_.reactionSeconds * 60.0f + 0.5f));
+            if (--reactionLeft_ <= 0 || seenPlatform_ < 0) {
+                seenPlatform_ = next;
+                seenPickup_ = pickup;
+                aimError_ = std::normal_distribution<float>(0.0f, humanLike_.aimErrorDegrees)(rng_);
+                reactionLeft_ = 0;
+            }
+        }
+        next = seenPlatform_;
+        pickup = seenPickup_.get();
+        if (pickup && !pickup->activeSelf()) pickup = nullptr;
+        if (next < 0 || next >= int(base->platforms.size()) || !base->platforms[size_t(next)]) return;
+        maxTurn = humanLike_.maxTurnDegreesPerSecond / 60.0f;
     }
-    const float turn = TurnToTarget(arcs, ballAngle, aim);
+
+    const engine::GameObject* below = nullptr;
+    if (!pickup && aimAtPickups_ && !MeansToDie() && next + 1 < int(base->platforms.size()) &&
+        base->platforms[size_t(next + 1)])
+        below = NextPickup(*base->platforms[size_t(next + 1)], ballPos.y);
+    float turn = TurnFor(*base->platforms[size_t(next)], pickup, below, ballAngle);
+    if (human_) turn = std::clamp(turn + aimError_, -maxTurn, maxTurn);
+
+    // While the ball is level with the next platform (in its gap, or about to land), a turn would
+    // sweep a segment into the ball and push it off its column, out of reach of every pickup after.
+    // A drag turns the tower on the next frame, so the ball is taken where it will be by then.
+    const float platformY = base->platforms[size_t(ball->currentPlayformId)]->transform().position().y;
+    const float radius = kBallRadius * ball->transform().localScale().x;
+    const float fall = ball->rb ? std::fabs(ball->rb->velocity.y) / 60.0f : 0.0f;
+    if (ballPos.y > platformY - radius - fall && ballPos.y < platformY + game::kRingThickness + radius + fall) turn = 0.0f;
 
     // Turning the tower by +yaw moves its points clockwise seen from above (world angle − yaw), and a
     // drag of dx pixels turns it by −dx / width × rotateSpeed.
@@ -228,19 +338,20 @@ void Bot::Steer(engine::Input::FrameState& state) {
     // browser is 390 pixels across) a full-speed step would run out of room at once, every time.
     const float limit = std::max(1.0f, std::min(base->maxRotSpeed * 0.9f, width * 0.4f));
     dx = std::clamp(dx, -limit, limit);
-    if (std::fabs(turn) < 3.0f) dx = 0.0f;
+    if (std::fabs(turn) < (human_ ? 1.0f : 3.0f)) dx = 0.0f;
 
     if (!down_) {
-        // Press in the middle of the lower screen; the drag starts next frame.
+        // Press on the lower screen, on the side that leaves the most room for the drag it wants
+        // (the middle when it wants none); the drag starts next frame.
         down_ = true;
-        at_ = {width * 0.5f, float(engine::Screen::height()) * 0.3f};
+        at_ = {width * (dx > 0.0f ? 0.08f : dx < 0.0f ? 0.92f : 0.5f), float(engine::Screen::height()) * 0.3f};
         state.pointerDown = true;
         state.pointer = at_;
         lastAction = "press";
         return;
     }
     if (at_.x + dx < width * 0.05f || at_.x + dx > width * 0.95f) {
-        // Out of room: let go where the pointer is (no fling) and press again in the middle.
+        // Out of room: let go where the pointer is (no fling) and press again.
         down_ = false;
         state.pointerDown = false;
         return;

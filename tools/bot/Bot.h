@@ -4,9 +4,12 @@
 // restart controls when they show. Tests and `ringfall --bot` use it.
 #pragma once
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/core/object.h"
 #include "platform/input/input.h"
 
 namespace engine {
@@ -33,6 +36,18 @@ enum class Aim { Gap, Safe, Hazard };
 // nearest stretch of what is wanted under ballAngle, preferring a way round that carries no hazard
 // under the ball. 0 when nothing can be aimed at.
 float TurnToTarget(const std::vector<Arc>& arcs, float ballAngle, Aim aim);
+// The turn that brings a point well inside a gap under ballAngle, the nearest to a preferred turn.
+float TurnToGapNear(const std::vector<Arc>& arcs, float ballAngle, float preferred);
+
+// How a person plays, for the level lab: they see a change (a platform passed, a pickup taken) only
+// after a reaction time, turn the tower no faster than their thumb can, and aim a little off, by an
+// amount drawn from the seed for each new target.
+struct HumanLike {
+    float reactionSeconds = 0.25f;
+    float maxTurnDegreesPerSecond = 540.0f;
+    float aimErrorDegrees = 7.0f;  // standard deviation of the aim
+    uint64_t seed = 1;
+};
 
 class Bot {
 public:
@@ -48,6 +63,14 @@ public:
 
     void SetMode(Mode mode) { mode_ = mode; }
     Mode mode() const { return mode_; }
+    // On its way down the bot turns each boost, flash and pumpkin of the next platform under the
+    // ball before it looks for a gap (pumpkins first: a Boost or a Flash breaks their platform).
+    void SetAimAtPickups(bool aim) { aimAtPickups_ = aim; }
+    // Plays like a person instead of a perfect player.
+    void SetHuman(const HumanLike& human);
+    // Whether it taps the start, restart and continue controls; the lab starts and restarts runs
+    // itself (a hell stage has no start control), so its bot only closes pop-ups.
+    void SetTapsRunControls(bool taps) { tapsRunControls_ = taps; }
 
     // What the bot did so far.
     int taps = 0;
@@ -58,7 +81,12 @@ private:
     void Decide(engine::Input::FrameState& state);
     bool TapControls(engine::Input::FrameState& state);
     void Steer(engine::Input::FrameState& state);
+    bool MeansToDie() const;
     void Tap(engine::Input::FrameState& state, glm::vec2 at, const std::string& what);
+    // The turn (degrees) towards what the bot aims at on a platform: a pickup when one is given,
+    // else a gap (the one nearest the pickup below, if any), safe segment or hazard as the mode asks.
+    float TurnFor(const engine::GameObject& platform, const engine::GameObject* pickup, const engine::GameObject* below,
+                  float ballAngle) const;
 
     Mode mode_;
     // Pointer the bot holds: down, where, and a tap that still has to be released.
@@ -72,6 +100,18 @@ private:
     std::string lastControl_;
     int sameControlWait_ = 0;
     int clumsyLevel_ = -1;  // the level a clumsy bot has died on already
+    bool aimAtPickups_ = true;
+    bool tapsRunControls_ = true;
+
+    // The human-like player: what it is aiming at (a platform and a pickup on it, as last seen), the
+    // frames left before it notices that this changed, and its aim error for that target.
+    bool human_ = false;
+    HumanLike humanLike_;
+    std::mt19937_64 rng_;
+    int seenPlatform_ = -1;
+    engine::Ref<engine::GameObject> seenPickup_;
+    int reactionLeft_ = 0;
+    float aimError_ = 0.0f;
 };
 
 }  // namespace bot

@@ -1,0 +1,81 @@
+// The level lab and the level description, through the game's executable: a described level is the
+// one the game builds (the fixed boost of level 5 over the ball's column, the finish last), and a
+// short lab run wins its levels and writes its tables and plots.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the game with arguments; its standard output and exit code.
+std::pair<std::string, int> RunGame(const std::string& args) {
+    const std::string command = std::string(RINGFALL_GAME_EXE) + " " + args + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    size_t n;
+    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    const int status = pipe ? pclose(pipe) : -1;
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(DescribeLevel, PrintsTheTowerAsTheGameBuildsIt) {
+    const auto [json, code] = RunGame("--describe-level 5 --seed 3");
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(json.rfind("{\"level\":5,\"hell\":0,", 0), 0u) << json.substr(0, 80);
+    // Level 5: its row's platforms between the first platform and the finish, the fixed boost on
+    // entry 1 straight over the ball (270 degrees, 5.5 out), three pumpkins of the rest level.
+    EXPECT_EQ(Count(json, "{\"pool\":\"first\""), 1);
+    EXPECT_EQ(Count(json, "{\"pool\":\"finish\""), 1);
+    EXPECT_EQ(Count(json, "{\"pool\":\"begin\""), 8);
+    EXPECT_NE(json.find("\"boosts\":[{\"kind\":\"boost\",\"platform\":1,\"angle\":270.00,\"radius\":5.50,\"height\":-10.00}]"),
+              std::string::npos);
+    EXPECT_EQ(Count(json, "\"kind\":\"pumpin\""), 3);
+    // The same seed builds the same level; the build is not the process's luck.
+    EXPECT_EQ(RunGame("--describe-level 5 --seed 3").first, json);
+    EXPECT_NE(RunGame("--describe-level 5 --seed 4").first, json);
+
+    const auto [hell, hellCode] = RunGame("--describe-level 1 --hell 2");
+    ASSERT_EQ(hellCode, 0);
+    EXPECT_EQ(hell.rfind("{\"level\":1,\"hell\":2,", 0), 0u);
+    EXPECT_EQ(Count(hell, "\"stagePickups\":[]"), 1) << "hell stages have no stage pickups";
+}
+
+TEST(Lab, WinsAFewLevelsInTwoProcessesAndWritesItsFiles) {
+    const fs::path out = fs::temp_directory_path() / ("ringfall-lab-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    const auto [summary, code] = RunGame("lab --levels 4-6 --jobs 2 --out " + out.string());
+    EXPECT_EQ(code, 0) << summary;
+    EXPECT_NE(summary.find("bot: 3 levels"), std::string::npos) << summary;
+    std::ifstream csv(out / "levels.csv");
+    std::stringstream rows;
+    rows << csv.rdbuf();
+    EXPECT_EQ(Count(rows.str(), "\n"), 4) << rows.str();
+    for (int level : {4, 5, 6}) EXPECT_NE(rows.str().find("\n" + std::to_string(level) + ",0,"), std::string::npos) << level;
+    std::ifstream jsonl(out / "levels.jsonl");
+    std::stringstream lines;
+    lines << jsonl.rdbuf();
+    EXPECT_EQ(Count(lines.str(), "\"won\":true"), 3);
+    EXPECT_GT(fs::file_size(out / "difficulty.png"), 1000u);
+    EXPECT_GT(fs::file_size(out / "difficulty.svg"), 1000u);
+    fs::remove_all(out);
+
+    EXPECT_EQ(RunGame("lab --levels 9-3").second, 2) << "a backwards range is refused";
+    EXPECT_EQ(RunGame("lab --bogus").second, 2);
+}
+
+}  // namespace
