@@ -626,13 +626,14 @@ void Base::addStageBuff() {
 }
 
 bool Base::PumpkinCanStandOn(int index, int pumpkinSpacing) const {
-    // A Boost run breaks the platform it is taken over and the four below it, and a Flash drops its
-    // own platform: a pumpkin there flies off with the pieces before the ball gets to it. A
-    // pumpkin's prize may be a Boost or a Flash too, so pumpkins also keep apart when they can.
+    // A Boost run breaks the platform it is taken over and the four below it (one more when a smash
+    // collected the boost), and a Flash drops its own platform: a pumpkin there flies off with the
+    // pieces before the ball gets to it. A pumpkin's prize may be a Boost or a Flash too, so
+    // pumpkins also keep apart when they can.
     for (int i = 1; i < int(platforms.size()); ++i) {
         if (!platforms[size_t(i)]) continue;
         for (const auto& child : platforms[size_t(i)]->children()) {
-            if (child->CompareTag("boost") && index >= i && index <= i + 4) return false;
+            if (child->CompareTag("boost") && index >= i && index <= i + 5) return false;
             if (child->CompareTag("flash") && index == i) return false;
             if (child->CompareTag("pumpin") && std::abs(index - i) <= pumpkinSpacing) return false;
         }

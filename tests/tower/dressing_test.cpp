@@ -337,10 +337,10 @@ TEST_F(Dressing, EveryShippedLevelsPickupsStandOnTheCircleTheBallSweeps) {
                     << holder->tag << " of level " << level + 1 << " on platform " << i;
                 EXPECT_NEAR(p.y, platformY + 5.0f, 1e-3f) << holder->tag << " of level " << level + 1;
             }
-        // No pumpkin on a platform that a Boost run (its own platform and four below) or a Flash
-        // breaks before the ball reaches it.
+        // No pumpkin on a platform that a Boost run (its own platform and five below, when a smash
+        // collects the boost) or a Flash breaks before the ball reaches it.
         for (int p : pumpkins) {
-            for (int b : boosts) EXPECT_FALSE(p >= b && p <= b + 4) << "level " << level + 1 << ": pumpkin " << p << ", boost " << b;
+            for (int b : boosts) EXPECT_FALSE(p >= b && p <= b + 5) << "level " << level + 1 << ": pumpkin " << p << ", boost " << b;
             for (int f : flashes) EXPECT_NE(p, f) << "level " << level + 1;
         }
     }
