@@ -304,8 +304,15 @@ void Bot::Steer(engine::Input::FrameState& state) {
                 seenPlatform_ = next;
                 seenPickup_ = pickup;
                 aimError_ = std::normal_distribution<float>(0.0f, humanLike_.aimErrorDegrees)(rng_);
+                aimFrames_ = 0;
                 reactionLeft_ = 0;
             }
+        }
+        // A person who misses corrects: a fresh error once a hop (about half a second) on the same
+        // target.
+        if (++aimFrames_ >= 30) {
+            aimFrames_ = 0;
+            aimError_ = std::normal_distribution<float>(0.0f, humanLike_.aimErrorDegrees)(rng_);
         }
         next = seenPlatform_;
         pickup = seenPickup_.get();

@@ -41,11 +41,11 @@ float TurnToGapNear(const std::vector<Arc>& arcs, float ballAngle, float preferr
 
 // How a person plays, for the level lab: they see a change (a platform passed, a pickup taken) only
 // after a reaction time, turn the tower no faster than their thumb can, and aim a little off, by an
-// amount drawn from the seed for each new target.
+// amount drawn from the seed for each new target and again every half second on the same one.
 struct HumanLike {
-    float reactionSeconds = 0.25f;
-    float maxTurnDegreesPerSecond = 540.0f;
-    float aimErrorDegrees = 7.0f;  // standard deviation of the aim
+    float reactionSeconds = 0.15f;
+    float maxTurnDegreesPerSecond = 720.0f;
+    float aimErrorDegrees = 3.0f;  // standard deviation of the aim
     uint64_t seed = 1;
 };
 
@@ -112,6 +112,7 @@ private:
     engine::Ref<engine::GameObject> seenPickup_;
     int reactionLeft_ = 0;
     float aimError_ = 0.0f;
+    int aimFrames_ = 0;  // frames on the current aim error
 };
 
 }  // namespace bot

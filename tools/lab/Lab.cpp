@@ -260,6 +260,8 @@ int RunLab(const std::vector<std::string>& args, const std::string& exe) {
         deaths += r.deaths;
         csv << CsvRow(r);
         jsonl << JsonLine(r);
+        csv.flush();  // a lab stopped half way keeps what it has
+        jsonl.flush();
         ShowProgress(done, jobs.size(), wins, deaths, std::chrono::duration<double>(Clock::now() - started).count());
     };
     ShowProgress(0, jobs.size(), 0, 0, 0.0);

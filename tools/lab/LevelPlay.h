@@ -24,7 +24,7 @@ struct PlayOptions {
     bool human = false;
     bot::HumanLike humanLike;
     int maxDeaths = 40;         // an attempt that dies this often has not won the level
-    int maxRunSeconds = 600;    // game seconds one run may take before it counts as stuck
+    int maxRunSeconds = 180;    // game seconds one run may take before it counts as stuck
 };
 
 inline constexpr const char* kPickupKinds[3] = {"boost", "flash", "pumpin"};
