@@ -1,0 +1,65 @@
+// Headless frames per second of the whole game, as the level lab runs it: the app's frame (input
+// from the bot, physics, every component, routines, the end of frame) while the bot plays a level
+// of 120 platforms. The lab's wall time is its frames divided by this, per process.
+#include <benchmark/benchmark.h>
+
+#include "bot/Bot.h"
+#include "lab/LevelPlay.h"
+#include "platform/app/app.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+#include "platform/storage/settings.h"
+#include "profile/Profile.h"
+#include "run/mc.h"
+#include "run/startGameWithAnimation.h"
+#include "tower/Base.h"
+
+namespace {
+
+// Level 639 (index 638) builds 120 platforms: its row's grades plus the level extras 50, 30 and 16.
+constexpr int kLevel = 639;
+
+// A fresh profile on the long level, the run started through the menu's start control.
+void StartLongLevel() {
+    engine::Settings::SetBackend(engine::Settings::MakeMemoryBackend());
+    game::BaseProfile::ResetFields();
+    game::mc::stat = game::WAITTING;
+    game::mc::NextProcess = game::mc::go2Next = false;
+    engine::Settings::SetInt("currentLevel", kLevel - 1);
+    engine::Settings::SetInt("inifiteSpirite", 1);
+    engine::Settings::SetInt("currentSpirit", 99);
+    engine::Settings::SetInt("isFirstPlay", 1);
+    engine::Random::InitState(11);
+    engine::SceneManager::LoadSceneNow("game");
+    engine::App::Get().Step(1.0f / 60.0f);
+    if (engine::GameObject* start = engine::Find("mainstart"))
+        if (auto* control = start->GetComponent<game::startGameWithAnimation>()) control->StartAnimation(0);
+    for (int i = 0; i < 600 && game::mc::stat != game::PLAYING; ++i) engine::App::Get().Step(1.0f / 60.0f);
+}
+
+void BM_HeadlessFramesOnALongLevel(benchmark::State& state) {
+    static const bool opened = lab::OpenLabGame("bench_lab");
+    if (!opened) {
+        state.SkipWithError("the game did not open");
+        return;
+    }
+    bot::Bot player(bot::Bot::Mode::Play);
+    player.SetTapsRunControls(false);
+    StartLongLevel();
+    state.counters["platforms"] = double(game::Base::Instance() ? game::Base::Instance()->platforms.size() : 0);
+    for (auto _ : state) {
+        engine::App::Get().Step(1.0f / 60.0f);
+        if (game::mc::stat != game::PLAYING) {
+            // The level is over (won or lost): start it again, off the clock.
+            state.PauseTiming();
+            StartLongLevel();
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HeadlessFramesOnALongLevel)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
