@@ -12,10 +12,10 @@
 namespace lab {
 namespace {
 
-constexpr int kWidth = 1400, kHeight = 960;
+constexpr int kWidth = 1400, kHeight = 980;
 constexpr int kLeft = 90, kRight = 30, kTop = 50, kPanelGap = 60;
 constexpr int kPanels = 3;
-constexpr int kPanelHeight = (kHeight - kTop - 40 - kPanelGap * (kPanels - 1)) / kPanels;
+constexpr int kPanelHeight = (kHeight - kTop - 60 - kPanelGap * (kPanels - 1)) / kPanels;
 
 struct Rgb {
     uint8_t r, g, b;
@@ -94,8 +94,13 @@ private:
 
 std::string Label(double v) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, v >= 10 || v == std::floor(v) ? "%.0f" : "%.1f", v);
-    return buffer;
+    std::snprintf(buffer, sizeof buffer, v >= 10 ? "%.0f" : "%.2f", v);
+    std::string text = buffer;
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    return text;
 }
 
 // A round top for an axis: 1, 2 or 5 times a power of ten, at least the largest value.
