@@ -21,6 +21,7 @@
 #include "platform/render/texture.h"
 #include "platform/storage/resources.h"
 #include "run/mc.h"
+#include "scene/TowerScene.h"
 #include "screens/ChangeThemes.h"
 #include "screens/ChangeThemesBackdrop.h"
 #include "screens/colorManager.h"
@@ -223,24 +224,26 @@ GameObject* MeshObject(const std::string& name, GameObject* parent, MeshPtr mesh
 
 // ---- 2. the reference materials and their palettes ------------------------------------------------
 
-// One colour scheme: the ball (colour and highlight), ordinary segments, pole, hazards and the glow.
+// One colour scheme: the ball (colour and highlight), ordinary segments, pole and the glow. Hazards
+// look the same in every scheme (the tower's hazard look).
 struct Scheme {
-    vec3 ball, ballSpec, platform, pole, hazard, glow;
+    vec3 ball, ballSpec, platform, pole, glow;
 };
 
-// Each scheme keeps its ball clear of its own platforms and its hazards clear of both; scheme 9 is
-// the challenge levels' (steel and fire), scheme 5 the digging levels' (gold and earth).
+// Each scheme keeps its ball clear of its own platforms and its platforms light enough for the
+// hazards to stand out in greyscale; scheme 9 is the challenge levels' (steel and fire), scheme 5
+// the digging levels' (gold and earth).
 constexpr Scheme kSchemes[colorManager::kPaletteSize] = {
-    {{1.00f, 0.20f, 0.50f}, {1.00f, 0.78f, 0.88f}, {1.00f, 0.60f, 0.18f}, {1.00f, 0.93f, 0.82f}, {0.36f, 0.05f, 0.14f}, {1.00f, 0.58f, 0.30f}},
-    {{1.00f, 0.86f, 0.16f}, {1.00f, 0.97f, 0.70f}, {0.12f, 0.72f, 0.70f}, {0.92f, 0.98f, 0.97f}, {0.95f, 0.24f, 0.20f}, {0.30f, 0.90f, 0.85f}},
-    {{0.22f, 0.90f, 1.00f}, {0.80f, 0.97f, 1.00f}, {0.58f, 0.33f, 0.95f}, {0.93f, 0.90f, 1.00f}, {0.14f, 0.05f, 0.20f}, {0.70f, 0.42f, 1.00f}},
-    {{1.00f, 0.46f, 0.10f}, {1.00f, 0.84f, 0.62f}, {0.50f, 0.82f, 0.20f}, {1.00f, 1.00f, 0.86f}, {0.86f, 0.10f, 0.36f}, {0.60f, 1.00f, 0.32f}},
-    {{1.00f, 0.30f, 0.76f}, {1.00f, 0.80f, 0.94f}, {0.22f, 0.55f, 1.00f}, {0.95f, 0.97f, 1.00f}, {0.95f, 0.20f, 0.16f}, {0.30f, 0.60f, 1.00f}},
-    {{0.96f, 0.97f, 1.00f}, {1.00f, 1.00f, 1.00f}, {1.00f, 0.76f, 0.18f}, {0.55f, 0.35f, 0.22f}, {0.30f, 0.08f, 0.05f}, {1.00f, 0.74f, 0.30f}},
-    {{0.56f, 1.00f, 0.30f}, {0.88f, 1.00f, 0.78f}, {1.00f, 0.42f, 0.62f}, {1.00f, 0.95f, 0.97f}, {0.30f, 0.05f, 0.30f}, {1.00f, 0.50f, 0.70f}},
-    {{0.70f, 0.36f, 1.00f}, {0.90f, 0.80f, 1.00f}, {0.30f, 0.88f, 0.58f}, {0.96f, 1.00f, 0.97f}, {0.90f, 0.15f, 0.20f}, {0.40f, 1.00f, 0.70f}},
-    {{1.00f, 0.80f, 0.20f}, {1.00f, 0.95f, 0.70f}, {1.00f, 0.38f, 0.32f}, {1.00f, 0.90f, 0.80f}, {0.10f, 0.12f, 0.30f}, {1.00f, 0.50f, 0.45f}},
-    {{1.00f, 0.98f, 0.90f}, {1.00f, 0.85f, 0.55f}, {0.38f, 0.36f, 0.43f}, {0.46f, 0.12f, 0.11f}, {1.00f, 0.18f, 0.08f}, {1.00f, 0.22f, 0.10f}},
+    {{1.00f, 0.20f, 0.50f}, {1.00f, 0.78f, 0.88f}, {1.00f, 0.60f, 0.18f}, {1.00f, 0.93f, 0.82f}, {1.00f, 0.58f, 0.30f}},
+    {{1.00f, 0.86f, 0.16f}, {1.00f, 0.97f, 0.70f}, {0.12f, 0.72f, 0.70f}, {0.92f, 0.98f, 0.97f}, {0.30f, 0.90f, 0.85f}},
+    {{0.22f, 0.90f, 1.00f}, {0.80f, 0.97f, 1.00f}, {0.66f, 0.45f, 1.00f}, {0.93f, 0.90f, 1.00f}, {0.70f, 0.42f, 1.00f}},
+    {{1.00f, 0.46f, 0.10f}, {1.00f, 0.84f, 0.62f}, {0.50f, 0.82f, 0.20f}, {1.00f, 1.00f, 0.86f}, {0.60f, 1.00f, 0.32f}},
+    {{1.00f, 0.30f, 0.76f}, {1.00f, 0.80f, 0.94f}, {0.30f, 0.60f, 1.00f}, {0.95f, 0.97f, 1.00f}, {0.30f, 0.60f, 1.00f}},
+    {{0.96f, 0.97f, 1.00f}, {1.00f, 1.00f, 1.00f}, {1.00f, 0.76f, 0.18f}, {0.55f, 0.35f, 0.22f}, {1.00f, 0.74f, 0.30f}},
+    {{0.56f, 1.00f, 0.30f}, {0.88f, 1.00f, 0.78f}, {1.00f, 0.42f, 0.62f}, {1.00f, 0.95f, 0.97f}, {1.00f, 0.50f, 0.70f}},
+    {{0.70f, 0.36f, 1.00f}, {0.90f, 0.80f, 1.00f}, {0.30f, 0.88f, 0.58f}, {0.96f, 1.00f, 0.97f}, {0.40f, 1.00f, 0.70f}},
+    {{1.00f, 0.80f, 0.20f}, {1.00f, 0.95f, 0.70f}, {1.00f, 0.38f, 0.32f}, {1.00f, 0.90f, 0.80f}, {1.00f, 0.50f, 0.45f}},
+    {{1.00f, 0.98f, 0.90f}, {1.00f, 0.85f, 0.55f}, {0.60f, 0.58f, 0.66f}, {0.46f, 0.12f, 0.11f}, {1.00f, 0.22f, 0.10f}},
 };
 
 constexpr float kGlowAlpha = 0.38f;
@@ -273,7 +276,7 @@ SchemeMaterials MakeSchemeMaterials() {
         s.mcC.push_back(Entry("mcC" + n, k.ball, k.ballSpec));
         s.platform.push_back(Entry("platform" + n, k.platform, vec3(0.3f)));
         s.baseCylinder.push_back(Entry("baseCylinder" + n, k.pole, vec3(0.25f)));
-        s.BadassRefList.push_back(Entry("Badass" + n, k.hazard, vec3(0.45f)));
+        s.BadassRefList.push_back(Entry("Badass" + n, kHazardColor, vec3(0.45f)));
         s.background.push_back(Entry("background" + n, k.glow, vec3(0), kGlowAlpha));
     }
     return s;
@@ -522,7 +525,7 @@ GameObject* Effect(const std::string& name, GameObject* parent, const Drift& d) 
 
 struct ThemeLook {
     ThemeType type = Defualt;
-    MaterialPtr panzi, xPanzi, diePanzi, clinder;  // empty: the palette's reference materials
+    MaterialPtr panzi, xPanzi, clinder;  // empty: the palette's reference materials
     vec4 themeLight{0.0f}, baseLight{0.55f, 0.55f, 0.6f, 1.0f};
     std::function<void(Painter&)> background;
     std::function<void(GameObject* root)> effect;  // absent: the theme has no effect
@@ -537,7 +540,6 @@ ThemeLook LookOf(int index) {
         case 0:  // moon base: grey regolith under a black sky, the blue planet rising
             t.type = TaiKong;
             t.panzi = Stone("moon rock", {0.66f, 0.68f, 0.74f}, tex.granite, 0.15f, 0.2f);
-            t.diePanzi = Plain("moon hazard", {0.95f, 0.18f, 0.40f}, 0.5f, 0.6f, {0.35f, 0.02f, 0.10f});
             t.clinder = Plain("moon pole", {0.86f, 0.88f, 0.93f}, 0.5f, 0.6f);
             t.xPanzi = Plain("moon panel", {0.2f, 0.9f, 1.0f}, 0.6f, 0.8f, {0.1f, 0.45f, 0.55f});
             t.themeLight = {0.42f, 0.45f, 0.6f, 1};
@@ -560,7 +562,6 @@ ThemeLook LookOf(int index) {
         case 1:  // ice glass: clear aqua glass under a cold bright sky, snow
             t.type = Boli;
             t.panzi = Glass("ice glass", {0.30f, 0.78f, 1.0f, 0.62f}, {0.02f, 0.10f, 0.16f});
-            t.diePanzi = Glass("ruby glass", {0.92f, 0.12f, 0.28f, 0.88f}, {0.12f, 0.0f, 0.03f});
             t.clinder = Glass("frost glass", {0.75f, 0.92f, 1.0f, 0.5f});
             t.xPanzi = Glass("ice glass light", {0.8f, 0.95f, 1.0f, 0.6f});
             t.themeLight = {0.62f, 0.68f, 0.75f, 1};
@@ -579,7 +580,6 @@ ThemeLook LookOf(int index) {
         case 2:  // rose glass: pink glass at sunset, petals
             t.type = Boli;
             t.panzi = Glass("rose glass", {1.0f, 0.38f, 0.66f, 0.62f}, {0.12f, 0.02f, 0.06f});
-            t.diePanzi = Glass("plum glass", {0.38f, 0.05f, 0.42f, 0.9f});
             t.clinder = Glass("pearl glass", {1.0f, 0.9f, 0.95f, 0.62f});
             t.xPanzi = Glass("rose glass light", {1.0f, 0.8f, 0.88f, 0.6f});
             t.themeLight = {0.66f, 0.55f, 0.6f, 1};
@@ -601,7 +601,6 @@ ThemeLook LookOf(int index) {
         case 3:  // aurora glass: emerald glass in the polar night
             t.type = Boli;
             t.panzi = Glass("emerald glass", {0.15f, 0.9f, 0.5f, 0.6f}, {0.02f, 0.12f, 0.06f});
-            t.diePanzi = Glass("fire glass", {1.0f, 0.32f, 0.12f, 0.9f}, {0.2f, 0.05f, 0.0f});
             t.clinder = Glass("mint glass", {0.75f, 1.0f, 0.9f, 0.58f});
             t.xPanzi = Glass("emerald glass light", {0.6f, 1.0f, 0.8f, 0.6f});
             t.themeLight = {0.40f, 0.50f, 0.56f, 1};
@@ -622,7 +621,6 @@ ThemeLook LookOf(int index) {
         case 4:  // amber glass: honey glass in the golden hour, fireflies
             t.type = Boli;
             t.panzi = Glass("amber glass", {1.0f, 0.62f, 0.1f, 0.62f}, {0.15f, 0.07f, 0.0f});
-            t.diePanzi = Glass("wine glass", {0.45f, 0.0f, 0.12f, 0.9f});
             t.clinder = Glass("warm glass", {1.0f, 0.95f, 0.8f, 0.6f});
             t.xPanzi = Glass("amber glass light", {1.0f, 0.86f, 0.5f, 0.6f});
             t.themeLight = {0.70f, 0.60f, 0.50f, 1};
@@ -642,7 +640,6 @@ ThemeLook LookOf(int index) {
             break;
         case 5:  // desert: sandstone under a hot sky, dunes and mesas
             t.panzi = Stone("sandstone", {0.94f, 0.72f, 0.48f}, tex.granite);
-            t.diePanzi = Plain("desert hazard", {0.78f, 0.10f, 0.14f}, 0.4f, 0.5f);
             t.clinder = Stone("terracotta", {0.80f, 0.44f, 0.30f}, tex.granite);
             t.xPanzi = Stone("sandstone light", {1.0f, 0.86f, 0.62f}, tex.granite);
             t.themeLight = {0.62f, 0.55f, 0.48f, 1};
@@ -744,7 +741,6 @@ ThemeLook LookOf(int index) {
         case 10:  // city: concrete over a skyline at dusk; no effect
             t.type = ChenShi;
             t.panzi = Stone("concrete", {0.72f, 0.72f, 0.75f}, tex.granite, 0.15f, 0.2f);
-            t.diePanzi = Plain("city hazard", {0.96f, 0.32f, 0.08f}, 0.5f, 0.6f, {0.15f, 0.04f, 0.0f});
             t.clinder = Plain("steel", {0.56f, 0.59f, 0.64f}, 0.7f, 0.75f);
             t.xPanzi = Plain("city sign", {0.95f, 0.82f, 0.35f}, 0.5f, 0.6f, {0.2f, 0.15f, 0.0f});
             t.themeLight = {0.56f, 0.50f, 0.56f, 1};
@@ -758,7 +754,6 @@ ThemeLook LookOf(int index) {
             break;
         case 11:  // marble: white marble, a gold pole and a clear blue sky; no effect
             t.panzi = Stone("marble", {0.97f, 0.96f, 0.94f}, tex.marble, 0.5f, 0.6f);
-            t.diePanzi = Plain("black marble", {0.10f, 0.10f, 0.13f}, 0.6f, 0.7f);
             t.clinder = Plain("gold", {1.0f, 0.78f, 0.32f}, 0.9f, 0.8f);
             t.xPanzi = Stone("grey marble", {0.82f, 0.84f, 0.9f}, tex.marble, 0.5f, 0.6f);
             t.themeLight = {0.66f, 0.66f, 0.70f, 1};
@@ -773,7 +768,6 @@ ThemeLook LookOf(int index) {
             break;
         case 12:  // jade: green stone among misty ink mountains, a red sun
             t.panzi = Stone("jade", {0.34f, 0.74f, 0.56f}, tex.marble, 0.55f, 0.7f);
-            t.diePanzi = Plain("cinnabar", {0.90f, 0.22f, 0.12f}, 0.5f, 0.6f);
             t.clinder = Plain("dark wood", {0.44f, 0.25f, 0.16f}, 0.2f, 0.25f);
             t.xPanzi = Stone("pale jade", {0.62f, 0.90f, 0.76f}, tex.marble, 0.55f, 0.7f);
             t.themeLight = {0.58f, 0.62f, 0.60f, 1};
@@ -792,10 +786,9 @@ ThemeLook LookOf(int index) {
             };
             break;
         case 13:  // volcano: basalt and glowing lava under a red-black sky, embers
-            t.panzi = Stone("basalt", {0.40f, 0.36f, 0.40f}, tex.basalt, 0.25f, 0.35f);
-            t.diePanzi = Plain("lava", {1.0f, 0.44f, 0.06f}, 0.6f, 0.5f, {0.6f, 0.18f, 0.0f});
+            t.panzi = Stone("basalt", {0.80f, 0.76f, 0.80f}, tex.basalt, 0.25f, 0.35f);
             t.clinder = Stone("scorched rock", {0.30f, 0.26f, 0.28f}, tex.basalt);
-            t.xPanzi = Plain("magma crust", {0.55f, 0.2f, 0.1f}, 0.3f, 0.4f, {0.2f, 0.05f, 0.0f});
+            t.xPanzi = Plain("magma crust", {0.85f, 0.45f, 0.25f}, 0.3f, 0.4f, {0.2f, 0.05f, 0.0f});
             t.themeLight = {0.52f, 0.40f, 0.38f, 1};
             t.background = [](Painter& p) {
                 p.Sky({{0.0f, {0.78f, 0.20f, 0.06f}}, {0.4f, {0.36f, 0.07f, 0.06f}}, {1.0f, {0.07f, 0.03f, 0.05f}}});
@@ -814,7 +807,6 @@ ThemeLook LookOf(int index) {
             break;
         case 14:  // glacier: ice-blue stone among icebergs, diamond dust
             t.panzi = Stone("glacier ice", {0.72f, 0.88f, 0.98f}, tex.granite, 0.8f, 0.85f);
-            t.diePanzi = Plain("glacier hazard", {0.88f, 0.14f, 0.30f}, 0.6f, 0.7f);
             t.clinder = Plain("snow", {0.96f, 0.98f, 1.0f}, 0.4f, 0.4f);
             t.xPanzi = Stone("blue ice", {0.6f, 0.84f, 1.0f}, tex.granite, 0.8f, 0.85f);
             t.themeLight = {0.62f, 0.68f, 0.76f, 1};
@@ -832,8 +824,7 @@ ThemeLook LookOf(int index) {
             break;
         case 15:  // neon night: dark granite, neon hazards, a city of lights, drizzle
             t.type = ChenShi;
-            t.panzi = Stone("granite", {0.34f, 0.35f, 0.44f}, tex.granite, 0.3f, 0.4f);
-            t.diePanzi = Plain("neon pink", {1.0f, 0.14f, 0.56f}, 0.6f, 0.7f, {0.45f, 0.03f, 0.25f});
+            t.panzi = Stone("granite", {0.62f, 0.63f, 0.74f}, tex.granite, 0.3f, 0.4f);
             t.clinder = Plain("chrome", {0.52f, 0.54f, 0.62f}, 0.9f, 0.9f);
             t.xPanzi = Plain("neon cyan", {0.2f, 0.95f, 1.0f}, 0.6f, 0.8f, {0.1f, 0.4f, 0.5f});
             t.themeLight = {0.40f, 0.38f, 0.52f, 1};
@@ -853,7 +844,7 @@ ThemeLook LookOf(int index) {
             };
             break;
         default:  // the boss theme: the underworld; the palette colours the tower
-            t.xPanzi = Plain("hellfire", {0.95f, 0.25f, 0.1f}, 0.5f, 0.5f, {0.5f, 0.1f, 0.0f});
+            t.xPanzi = Plain("hellfire", {1.0f, 0.45f, 0.12f}, 0.5f, 0.5f, {0.5f, 0.1f, 0.0f});
             t.themeLight = {0.56f, 0.38f, 0.38f, 1};
             t.background = [](Painter& p) {
                 p.Sky({{0.0f, {0.56f, 0.05f, 0.04f}}, {0.4f, {0.22f, 0.02f, 0.04f}}, {1.0f, {0.04f, 0.0f, 0.02f}}});
@@ -883,7 +874,7 @@ void BuildThemeTemplate(GameObject& root, int index) {
     theme->m_ThemeType = look.type;
     theme->m_Panzi = look.panzi;
     theme->x_Panzi = look.xPanzi;
-    theme->m_DiePanzi = look.diePanzi;
+    theme->m_DiePanzi = TowerHazardMaterial();  // one hazard look everywhere
     theme->m_ClinderMat = look.clinder;
     theme->m_ThemeLight = look.themeLight;
     theme->m_baseLight = look.baseLight;
@@ -928,6 +919,8 @@ void BuildThemes() {
     }
     if (GameObject* boss = engine::Resources::LoadTemplate(TemplateName(kBossIndex)))
         themes->m_BossTheme = boss->GetComponent<Theme>();
+    // Digging goes through stone and earth: desert, volcano, moon, jade, glacier.
+    themes->m_DigThemes = {5, 13, 0, 12, 14};
 
     // Both parents follow the camera: the background fitted to the picture far away, the effect at
     // the camera itself so that its particles fill the space around the tower.

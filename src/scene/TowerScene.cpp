@@ -1,5 +1,7 @@
 #include "scene/TowerScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_gen.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
 #include "platform/storage/resources.h"
 #include "screens/colorManager.h"
 #include "tower/Base.h"
@@ -73,7 +76,37 @@ std::shared_ptr<Material> Plain(const std::string& name, glm::vec4 color, float 
 }
 
 std::shared_ptr<Material> SafeMaterial() { return Plain("tower/safe", {0.96f, 0.86f, 0.55f, 1.0f}); }
-std::shared_ptr<Material> HazardMaterial() { return Plain("tower/hazard", {0.86f, 0.12f, 0.16f, 1.0f}, 0.6f); }
+// Diagonal bands across every slot of a hazard, red and near-black, with
+// soft edges so that they do not shimmer when small.
+std::shared_ptr<engine::Texture> HazardStripes() {
+    constexpr int kSize = 64;
+    auto texture = std::make_shared<engine::Texture>(kSize, kSize);
+    std::vector<uint8_t> pixels(size_t(kSize) * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float t = std::fmod((float(x) + float(y) + 1.0f) / float(kSize) * 2.0f, 1.0f);
+            const float edge = glm::clamp(std::min(std::fabs(t - 0.2f), std::fabs(t - 0.6f)) * 24.0f, 0.0f, 1.0f);
+            const float band = (t > 0.2f && t < 0.6f) ? 1.0f : kHazardDarkBand;
+            const float g = glm::mix(0.5f * (1.0f + kHazardDarkBand), band, edge);
+            const auto v = uint8_t(std::lround(g * 255.0f));
+            uint8_t* p = &pixels[(size_t(y) * kSize + size_t(x)) * 4];
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    texture->SetPixels(0, 0, kSize, kSize, pixels.data());
+    texture->name = "hazard stripes";
+    texture->wrap = engine::Texture::Wrap::Repeat;
+    return texture;
+}
+
+std::shared_ptr<Material> HazardMaterial() {
+    static const std::shared_ptr<Material> m = [] {
+        auto material = Plain("tower/hazard", glm::vec4(kHazardColor, 1.0f), 0.6f);
+        material->SetMainTexture(HazardStripes());
+        return material;
+    }();
+    return m;
+}
 std::shared_ptr<Material> FinishMaterial() { return Plain("tower/finish", {0.35f, 0.85f, 0.45f, 1.0f}, 0.6f); }
 std::shared_ptr<Material> PoleMaterial() { return Plain("tower/pole", {0.62f, 0.70f, 0.82f, 1.0f}); }
 
@@ -86,6 +119,11 @@ std::shared_ptr<Mesh> SegmentMesh(int slots) {
         const float sweep = kSlotDegrees * float(slots);
         slot = MeshGen::RingSector(kRingInner, kRingOuter, -sweep * 0.5f, sweep, kRingThickness, 6 * slots);
         slot->ApplyTransform(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, kRingThickness * 0.5f, 0.0f)));
+        // One texture repeat per slot along the ring, whatever the segment's width: a hazard's bands
+        // and a stone's grain keep their size.
+        std::vector<glm::vec2> uv = slot->uv();
+        for (glm::vec2& t : uv) t.x *= float(slots);
+        slot->SetUV(std::move(uv));
         slot->name = "segment" + std::to_string(slots);
     }
     return slot;

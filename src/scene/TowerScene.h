@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/glm.hpp>
+
 namespace engine {
 class GameObject;
 class Material;
@@ -29,7 +31,13 @@ void BuildTower();
 // materials (ordinary segments, hazard segments, pole), so its palette copies recolour the tower.
 void WireTower();
 
-// The materials every ordinary segment, hazard segment and pole segment of the tower draws with.
+// The one hazard look of every theme: this colour in wide bands between near-black ones (the dark
+// band's brightness, 0..1, times the colour).
+inline constexpr glm::vec3 kHazardColor{0.76f, 0.05f, 0.08f};
+inline constexpr float kHazardDarkBand = 0.08f;
+
+// The materials every ordinary segment, hazard segment and pole segment of the tower draws with;
+// the themes hand the tower their own for ordinary segments and poles, never for hazards.
 std::shared_ptr<engine::Material> TowerSafeMaterial();
 std::shared_ptr<engine::Material> TowerHazardMaterial();
 std::shared_ptr<engine::Material> TowerPoleMaterial();

@@ -1,5 +1,7 @@
 #include "screens/ChangeThemes.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "infra/Debug.h"
@@ -48,6 +50,11 @@ void ChangeThemes::change(int gameType, int index) {
 
     Theme* theme = nullptr;
     if (gameType < 1 && i >= 0 && i < int(m_Themes.size())) theme = m_Themes[size_t(i)].get();
+    if (gameType == 2 && !m_DigThemes.empty()) {
+        const int turn = std::max(0, index / kDigEvery - 1);
+        const int pick = m_DigThemes[size_t(turn) % m_DigThemes.size()];
+        if (pick >= 0 && pick < int(m_Themes.size())) theme = m_Themes[size_t(pick)].get();
+    }
     if (!theme) theme = m_BossTheme.get();
     if (!theme) {
         Debug::LogError("colorScheme: no theme for index " + std::to_string(index) + " and no boss theme");

@@ -59,6 +59,10 @@ class ChangeThemes : public engine::Component {
     ObjectRef m_BackGroundBase;    // the default background, hidden once a theme is applied
     engine::Ref<Theme> m_BossTheme;        // challenge levels, and any empty entry of m_Themes
     std::vector<engine::Ref<Theme>> m_Themes;  // by theme index 0..15
+    // The digging levels (type 2, every 25th) take these theme indices in turn, so that each looks
+    // different from the last; empty: the boss theme like the challenge levels.
+    std::vector<int> m_DigThemes;
+    static constexpr int kDigEvery = 25;  // the level table's rows of digging levels
     // The theme applied last; empty before the first application.
     engine::Ref<Theme> m_chooseThemeInstance;
 

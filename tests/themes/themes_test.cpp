@@ -3,6 +3,8 @@
 // copies and the ball's glowing colours, and the themes of the real game scene on the tower.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,6 +27,7 @@
 #include "run/mc.h"
 #include "scene/GameSetup.h"
 #include "scene/ThemesScene.h"
+#include "scene/TowerScene.h"
 #include "screens/ChangeThemes.h"
 #include "screens/ChangeThemesBackdrop.h"
 #include "screens/colorManager.h"
@@ -64,9 +67,9 @@ protected:
         static int counter = 0;
         dir_ = fs::temp_directory_path() / ("ringfall_themes_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
         fs::create_directories(dir_);
-        // Row 12 names palette 3, rows 18 and 25 are a challenge and a digging level; stage 1 asks for
-        // theme 12, stage 2 is a boss stage, stage 3 asks for theme 7.
-        Write("GradeSet.csv", LevelTable({{12, "0,3"}, {18, "1,9"}, {25, "2,5"}}));
+        // Row 12 names palette 3, row 18 is a challenge level, rows 25, 50 and 75 digging levels;
+        // stage 1 asks for theme 12, stage 2 is a boss stage, stage 3 asks for theme 7.
+        Write("GradeSet.csv", LevelTable({{12, "0,3"}, {18, "1,9"}, {25, "2,5"}, {50, "2,5"}, {75, "2,5"}}));
         Write("GradeSetHell.csv",
               "id,type,color,manual,name\n1,0,12,,one\n2,1,5,,two\n3,0,7,,three\n");
         engine::Resources::SetDataDir(dir_.string());
@@ -141,7 +144,9 @@ TEST_F(ThemesTest, LevelsAndHellStagesPickThemeGlassKindAndPalette) {
         {"row 11 is theme 11, stone", 10, 0, 11, 2, 0, 0},
         {"the table's colour 3 wins over level 11 mod 10", 11, 0, 12, 2, 3, 3},
         {"a challenge row takes the boss theme; its index still gives the glass kind", 17, 0, kBoss, 1, 9, 9},
-        {"a type 2 row takes the boss theme as well", 24, 0, kBoss, 2, 5, 5},
+        {"the digging levels take their themes in turn: row 25 the desert", 24, 0, 5, 2, 5, 5},
+        {"row 50 the volcano", 49, 0, 13, 2, 5, 5},
+        {"row 75 the moon", 74, 0, 0, 2, 5, 5},
         {"hell stage 1: theme 12 of its colour, stone, palette 0", 37, 1, 12, 2, 0, -1},
         {"hell stage 2 is a boss stage", 37, 2, kBoss, 2, 0, -1},
         {"hell stage 3: theme 7, ordinary", 37, 3, 7, 0, 0, -1},
@@ -297,11 +302,10 @@ TEST_F(ThemesTest, ThemeLooksMatchTheirGlassKindAndPalettesAreComplete) {
             case 2:  // stone: solid platforms
                 ASSERT_TRUE(t->m_Panzi);
                 EXPECT_EQ(t->m_Panzi->blend, engine::Material::Blend::Opaque);
-                EXPECT_TRUE(t->m_DiePanzi && t->m_ClinderMat);
+                EXPECT_TRUE(t->m_ClinderMat);
                 break;
             default:  // coloured by the palette: the tower keeps its own materials
                 EXPECT_FALSE(t->m_Panzi);
-                EXPECT_FALSE(t->m_DiePanzi);
                 break;
         }
     }
@@ -311,10 +315,58 @@ TEST_F(ThemesTest, ThemeLooksMatchTheirGlassKindAndPalettesAreComplete) {
     for (const auto* list : {&s.mcC, &s.platform, &s.baseCylinder, &s.BadassRefList, &s.background})
         EXPECT_GE(list->size(), size_t(colorManager::kPaletteSize));
     for (int i = 0; i < colorManager::kPaletteSize; ++i) {
-        const glm::vec3 ball(Col(s.mcC[size_t(i)])), platform(Col(s.platform[size_t(i)])),
-            hazard(Col(s.BadassRefList[size_t(i)]));
+        const glm::vec3 ball(Col(s.mcC[size_t(i)])), platform(Col(s.platform[size_t(i)]));
         EXPECT_GT(glm::length(ball - platform), 0.4f) << "palette " << i;
-        EXPECT_GT(glm::length(hazard - platform), 0.4f) << "palette " << i;
+    }
+}
+
+// How bright a material looks in greyscale: the relative luminance of its colour times its texture,
+// averaged over the texture (a striped hazard is as bright as its bands together).
+double Luminance(glm::vec3 c) {
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+double Grey(const engine::Material& m) {
+    const glm::vec3 color(m.color());
+    const auto texture = m.GetTexture("_Texture");
+    if (!texture || texture->width() == 0) return Luminance(color);
+    double sum = 0.0;
+    for (int y = 0; y < texture->height(); ++y)
+        for (int x = 0; x < texture->width(); ++x) sum += Luminance(color * glm::vec3(texture->GetPixel(x, y)) / 255.0f);
+    return sum / double(texture->width() * texture->height());
+}
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// Players who cannot tell the hazard's red from the safe colour still see it: every theme has the
+// same hazard, banded rather than flat, at least 3:1 against each of its safe segments in greyscale
+// (the palette's, for every palette, where the theme leaves the segments to the palette).
+TEST_F(ThemesTest, HazardsLookTheSameEverywhereAndStandOutInGreyscale) {
+    const auto hazard = TowerHazardMaterial();
+    const auto bands = hazard->GetTexture("_Texture");
+    ASSERT_TRUE(bands);
+    double darkest = 1.0, lightest = 0.0;
+    for (int x = 0; x < bands->width(); ++x) {
+        const double g = Luminance(glm::vec3(bands->GetPixel(x, 0)) / 255.0f);
+        darkest = std::min(darkest, g);
+        lightest = std::max(lightest, g);
+    }
+    EXPECT_GE(Contrast(darkest, lightest), 3.0) << "the bands themselves are told apart";
+
+    const SchemeMaterials& s = ColorSchemeMaterials();
+    for (const auto& entry : s.BadassRefList) EXPECT_EQ(glm::vec3(Col(entry)), kHazardColor) << "palettes keep the hazard's colour";
+    const double h = Grey(*hazard);
+    for (int i = kBoss; i < ChangeThemes::kThemeCount; ++i) {
+        SCOPED_TRACE("theme " + std::to_string(i));
+        Theme* t = ThemeAt(i);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->m_DiePanzi, hazard);
+        std::vector<std::shared_ptr<engine::Material>> safe;
+        if (t->m_Panzi)
+            safe.push_back(t->m_Panzi);
+        else
+            safe.insert(safe.end(), s.platform.begin(), s.platform.end());
+        if (t->x_Panzi) safe.push_back(t->x_Panzi);
+        for (const auto& m : safe) EXPECT_GE(Contrast(Grey(*m), h), 3.0) << m->name;
     }
 }
 
