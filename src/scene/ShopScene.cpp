@@ -138,10 +138,6 @@ GameObject* BuildGiftRow(GameObject* templates) {
     widget->adBadge = badge;
     widget->pillOn = game::Icon("button_green");
     widget->pillOff = game::Icon("button_grey");
-    engine::Text* soon = Words("comingSoon", row, Place::At({1.0f, 0.0f}, {-150.0f, 30.0f}, {260.0f, 40.0f}),
-                               "IAP_SOON", 26, kSoftInk);
-    soon->gameObject()->SetActive(false);
-    widget->comingSoon = soon->gameObject();
     engine::Text* limit = Fitted(
         "LimitCount", row, Place::At({1.0f, 1.0f}, {-150.0f, -30.0f}, {200.0f, 40.0f}), "", 28, kSoftInk);
     limit->gameObject()->SetActive(false);
@@ -300,6 +296,7 @@ void BuildShopPanel(GameObject* boxes, GameObject* templates) {
         AtCentre(0.0f, -30.0f - cardSize.y * 0.5f + 30.0f + pagesH * 0.5f, {cardSize.x - 50.0f, pagesH}));
     control->shopObj = pages;
     const float chipW = 222.0f, chipH = 150.0f;
+    control->chipStep = chipW + 14.0f;
     for (size_t i = 0; i < std::size(kPages); ++i) {
         const PageTab& p = kPages[i];
         const float x = (float(i) - 1.5f) * (chipW + 14.0f);
@@ -312,6 +309,7 @@ void BuildShopPanel(GameObject* boxes, GameObject* templates) {
             ui::Btn(std::string("page_") + std::to_string(p.type), pages,
                     Place::At({0.5f, 1.0f}, {x, -chipH * 0.5f}, {chipW, chipH}), game::Icon("panel_dark"));
         chip->GetComponent<engine::Image>()->color = kPill;
+        control->pageChips.push_back(chip->gameObject());
         IconPic("Icon", chip->gameObject(), Place::At({0.5f, 1.0f}, {0.0f, -52.0f}, {80.0f, 80.0f}), p.icon);
         engine::Text* caption =
             Words("Text", chip->gameObject(), Place{{0, 0}, {1, 0}, {0.0f, 32.0f}, {-16.0f, 44.0f}}, p.key,

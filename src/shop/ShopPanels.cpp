@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/world.h"
+#include "platform/services/store.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "run/mc.h"
@@ -37,12 +38,20 @@ GameObject* addGiftItem::Container() const {
 bool addGiftItem::Listed(const GiftItemConfigInstanceCSV& row, int type) {
     if (row.version <= 120) return false;  // rows of older versions stay out of this build's shop
     if (row.nType == 4) return false;
+    if (row.money.usemoney > 0.0f && !engine::Store::Available()) return false;
     if (Base::isNoAds && row.nType == 3) return false;
     if (row.limit > 0) {
         const bool counted = row.nID >= 0 && row.nID < int(Base::shopDatas.size());
         if (!counted || Base::shopDatas[size_t(row.nID)] >= row.limit) return false;
     }
     return type == -1 ? row.money.seead == 0 : row.nType == type;
+}
+
+bool addGiftItem::PageSells(int type) {
+    GiftShopConfig* config = GiftShopConfig::instance();
+    if (!config || !config->_Gifts) return false;
+    return std::any_of(config->_Gifts->begin(), config->_Gifts->end(),
+                       [type](const GiftItemConfigInstanceCSV& row) { return Listed(row, type); });
 }
 
 void addGiftItem::Add(int type) {
@@ -117,9 +126,26 @@ void ShopShowControll::MarkPage(int type) {
     for (size_t i = 0; i < pageMarks.size(); ++i) shop::Show(pageMarks[i].get(), int(i) == type);
 }
 
+void ShopShowControll::LayoutPages() {
+    std::vector<size_t> shown;
+    for (size_t i = 0; i < pageChips.size(); ++i) {
+        const bool sells = addGiftItem::PageSells(int(i));
+        shop::Show(pageChips[i].get(), sells);
+        if (sells) shown.push_back(i);
+    }
+    for (size_t k = 0; k < shown.size(); ++k) {
+        const float x = (float(k) - 0.5f * float(shown.size() - 1)) * chipStep;
+        for (const auto* list : {&pageChips, &pageMarks}) {
+            engine::GameObject* g = shown[k] < list->size() ? (*list)[shown[k]].get() : nullptr;
+            if (auto* rect = g ? g->GetComponent<engine::RectTransform>() : nullptr) rect->anchoredPosition.x = x;
+        }
+    }
+}
+
 void ShopShowControll::ShowShop(int type) {
     UI* ui = UI::Instance();
     if (ui) ui->OpenSecondBox();
+    LayoutPages();
     if (addGiftItem* l = list()) l->Add(type);
     MarkPage(type);
     if (ui) shop::Show(ui->gameScence.get(), false);

@@ -34,6 +34,8 @@ class addGiftItem : public engine::Component {
     engine::GameObject* Container() const;
     // Whether a row belongs on the list of a page for the player as he is now.
     static bool Listed(const GiftItemConfigInstanceCSV& row, int type);
+    // Whether a page has any row to list for the player as he is now.
+    static bool PageSells(int type);
 
     void Update() override;
 };
@@ -49,8 +51,13 @@ class ShopShowControll : public engine::Component {
     ObjectRef shopBack, giftBack;  // the same tabs' selected looks
     // The selected looks of the shop's page tabs, by page (the gift table's type 0, 1, 2, ...).
     std::vector<ObjectRef> pageMarks;
+    // The page tabs by page, each with its mark beside it; only pages that sell something are shown,
+    // side by side and centred, chipStep apart.
+    std::vector<ObjectRef> pageChips;
+    float chipStep = 236.0f;
 
     void ShowShop(int type);
+    void LayoutPages();
     void ShowGift();
     void HideType(int value);
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/services/store.h"
 #include "platform/storage/settings.h"
 #include "platform/ui/text.h"
 #include "run/mc.h"
@@ -87,8 +88,17 @@ void TimeCountDownShowGift::Update() {
 
 // ---- TimeGiftOffer ------------------------------------------------------------------------------
 
+bool TimeGiftOffer::ForSale() {
+    GiftShopConfig* config = GiftShopConfig::instance();
+    if (!config) return false;
+    for (int id : {TimeCountDownShowGift::kBundleA, TimeCountDownShowGift::kBundleB})
+        if (const GiftItemConfigInstanceCSV* row = config->FindRow(id); row && (row->money.usemoney <= 0.0f || engine::Store::Available()))
+            return true;
+    return false;
+}
+
 bool TimeGiftOffer::Running() {
-    return Settings::GetInt(keys::kUnlocked, 0) == 1 && Settings::GetInt(keys::kTimeOut, 0) == 0 &&
+    return ForSale() && Settings::GetInt(keys::kUnlocked, 0) == 1 && Settings::GetInt(keys::kTimeOut, 0) == 0 &&
            Base::shopDatas[TimeCountDownShowGift::kBundleA] == 0 &&
            Base::shopDatas[TimeCountDownShowGift::kBundleB] == 0;
 }

@@ -62,7 +62,10 @@ class TimeGiftOffer : public engine::Component {
     engine::Ref<engine::GameObject> menuButton;  // the menu's entry to the offer
     engine::Ref<engine::Text> menuTime;          // the countdown on that entry
 
-    // The offer is unlocked (the level reached it) and has not ended.
+    // One of the two bundles can be bought on this target (they are sold for real money, so not on a
+    // target without a store).
+    static bool ForSale();
+    // The offer is for sale, unlocked (the level reached it) and has not ended.
     static bool Running();
     // Due to come up by itself: never shown yet, or a reminder mark raised the flag.
     static bool Due();

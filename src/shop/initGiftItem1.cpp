@@ -255,7 +255,6 @@ void initGiftItem1::Start() {
             LimitCount->SetActive(true);
         }
     }
-    shop::Show(comingSoon.get(), _config.money.usemoney > 0.0f);
     shop::Show(adBadge.get(), _config.money.usemoney <= 0.0f && _config.money.seead > 0);
     if (engine::Button* b = button())
         b->onClick.AddListener<initGiftItem1>(this, [](initGiftItem1& row) { row.Buy(); });
@@ -289,8 +288,8 @@ void initGiftItem1::Deliver() {
 
 void initGiftItem1::Buy() {
     if (_config.money.usemoney > 0.0f) {
-        // There is no store in this build: a real-money offer shows its price and stays closed. It
-        // is never handed out for nothing, and its purchase counter is left alone.
+        // No purchase flow takes real money yet (and targets without a store never list such an
+        // offer): it is never handed out for nothing, and its purchase counter is left alone.
         Debug::Log("gift " + std::to_string(_config.nID) +
                    " needs the store, which this build does not have");
         return;

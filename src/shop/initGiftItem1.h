@@ -36,8 +36,6 @@ class initGiftItem1 : public engine::Component {
     ObjectRef LimitCount;  // the ad-watch label ("1/3")
     ObjectRef IMG;         // the special background, shown for rows with a picture
     ObjectRef BG;          // the image inside IMG whose picture the row chooses
-    // Shown over a real-money offer: there is no store in this build (see Buy).
-    ObjectRef comingSoon;
     // Shown in place of the price of an offer paid with ad views.
     ObjectRef adBadge;
     // The looks of the button's picture while the offer can be bought now, and while it cannot.

@@ -57,6 +57,7 @@ TEST_F(ShopTest, PagesListTheRowsTheirRulesAllow) {
         bool noAds;
         std::vector<int> counters;  // purchase counters set beforehand, as id, count
         std::vector<int> listed;
+        bool store = true;  // the target has a store for the real-money rows
     };
     const Case cases[] = {
         {"page 1 lists its ad and coin offers", 1, false, {}, {0, 1}},
@@ -67,14 +68,19 @@ TEST_F(ShopTest, PagesListTheRowsTheirRulesAllow) {
         {"no-ads page while ads are on", 3, false, {}, {3}},
         {"a limited row bought once is gone", 0, false, {7, 1}, {6, 8}},
         {"counters below the limit keep it", 0, false, {8, 0}, {6, 7, 8}},
+        {"without a store no real-money row is shown", 0, false, {}, {6, 8}, false},
+        {"... on any page", -1, false, {}, {1, 6, 8}, false},
+        {"... and a page of nothing else is empty", 3, false, {}, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        engine::Store::SetAvailable(c.store);
         BaseProfile::ResetFields();
         Base::isNoAds = c.noAds;
         for (size_t i = 0; i + 1 < c.counters.size(); i += 2)
             Base::setShopData(c.counters[i], c.counters[i + 1]);
         EXPECT_EQ(Listed(c.type), c.listed);
+        EXPECT_EQ(addGiftItem::PageSells(c.type), !c.listed.empty());
         EXPECT_EQ(list->shopType, c.type);
         EXPECT_TRUE(list->isChange);
     }
@@ -101,6 +107,7 @@ TEST_F(ShopTest, LimitedRowWithoutACounterIsLeftOutOfTheTable) {
 }
 
 TEST_F(ShopTest, RowsAreDressedWithPriceCountAndFirstIcon) {
+    engine::Store::SetAvailable(true);
     BuildPanel(GiftTable({
         {.nid = 0, .coin = 500, .spirit = 20, .usemoney = "0.99"},  // two items, real money
         {.nid = 1, .spirit = 10, .usecoin = 100},
@@ -156,6 +163,7 @@ TEST_F(ShopTest, RowsAreDressedWithPriceCountAndFirstIcon) {
 }
 
 TEST_F(ShopTest, PressingARowPaysItsPriceAndGrantsItsItems) {
+    engine::Store::SetAvailable(true);  // a real-money row is listed, and still never handed out
     BuildPanel(GiftTable({
         {.nid = 1, .spirit = 10, .usecoin = 100},
         {.nid = 2, .coin = 300, .usecrown = 5},
@@ -208,6 +216,7 @@ TEST_F(ShopTest, PressingARowPaysItsPriceAndGrantsItsItems) {
 }
 
 TEST_F(ShopTest, ButtonsFollowThePurseAndTheStore) {
+    engine::Store::SetAvailable(true);  // the real-money row is listed; no purchase flow takes it yet
     BuildPanel(GiftTable({{.nid = 1, .spirit = 10, .usecoin = 100},
                           {.nid = 2, .coin = 10, .usemoney = "0.99"},
                           {.nid = 3, .revive = 1, .seead = 1}}));
@@ -219,7 +228,7 @@ TEST_F(ShopTest, ButtonsFollowThePurseAndTheStore) {
     EXPECT_EQ(priceText->color, rows[0]->shortColor);
     EXPECT_TRUE(rows[0]->GetComponent<engine::Button>()->interactable)
         << "pressing when short does nothing visible";
-    EXPECT_FALSE(rows[1]->GetComponent<engine::Button>()->interactable) << "no store";
+    EXPECT_FALSE(rows[1]->GetComponent<engine::Button>()->interactable) << "no purchase flow";
     EXPECT_FALSE(rows[2]->GetComponent<engine::Button>()->interactable) << "no rewarded video loaded";
     Base::currentCoin = 100;
     Frame();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/store.h"
 #include "config/Config.h"
 #include "infra/LanguageLocalizationManager.h"
 #include "platform/core/random.h"
@@ -69,7 +70,10 @@ protected:
         engine::Random::InitState(3);
         game::RegisterInfraTemplates();
     }
-    void TearDown() override { engine::World::Get().Reset(); }
+    void TearDown() override {
+        engine::World::Get().Reset();
+        engine::Store::SetAvailable(false);
+    }
 
     static engine::GameObject* Child(engine::GameObject* parent, const char* name) {
         engine::GameObject* g = engine::GameObject::Create(name, parent);

@@ -7,6 +7,7 @@
 #include "platform/app/app.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/services/store.h"
 #include "platform/storage/resources.h"
 #include "platform/storage/settings.h"
 #include "platform/ui/button.h"
@@ -45,6 +46,7 @@ protected:
     void TearDown() override {
         app().Close();
         engine::World::Get().Reset();
+        engine::Store::SetAvailable(false);
     }
     static engine::App& app() { return engine::App::Get(); }
 
@@ -109,16 +111,21 @@ TEST_F(ShopScene, MenuEntryOpensTheShopAndARowIsBoughtWithThePointer) {
     EXPECT_EQ(Base::currentCoin, 50);
     EXPECT_EQ(Base::currentSpirit, stamina + 10);
 
-    // A real-money offer: its button is closed, and a tap grants nothing.
-    Tap(Row(2)->FindChild("pricePill"));
-    EXPECT_EQ(Base::currentSpirit, stamina + 10);
-    EXPECT_EQ(Base::shopDatas[2], 0);
-
-    // With no-ads owned its page has nothing left, and says so.
+    // No store on this target: no real-money offer is shown, and the no-ads page, which sells only
+    // for real money, has no tab; the other three tabs stand centred.
+    EXPECT_EQ(Row(2), nullptr);
+    EXPECT_FALSE(shop->FindDeep("page_3")->activeSelf());
+    for (auto [page, x] : {std::pair{"page_0", -1.0f}, std::pair{"page_1", 0.0f}, std::pair{"page_2", 1.0f}}) {
+        engine::GameObject* chip = shop->FindDeep(page);
+        EXPECT_TRUE(chip->activeSelf()) << page;
+        EXPECT_FLOAT_EQ(chip->GetComponent<engine::RectTransform>()->anchoredPosition.x,
+                        x * ui->shopShowControll->chipStep) << page;
+    }
+    // A page opened with nothing on it says so.
     engine::GameObject* empty = shop->FindDeep("empty");
     EXPECT_FALSE(empty->activeSelf());
-    Base::isNoAds = true;
-    Tap(shop->FindDeep("page_3"));
+    ui->shopShowControll->ShowShop(3);
+    Steps(1);
     EXPECT_EQ(ui->_giftShop->copyLast.get(), nullptr);
     EXPECT_TRUE(empty->activeSelf());
     Tap(shop->FindDeep("page_1"));
@@ -163,7 +170,18 @@ TEST_F(ShopScene, LevelWithoutStaminaOpensTheStaminaPage) {
     EXPECT_EQ(ui->_giftShop->shopType, 1);
 }
 
+// The offer sells two real-money bundles: without a store it never comes up, and its menu entry
+// stays hidden.
+TEST_F(ShopScene, TimedOfferStaysAwayWithoutAStore) {
+    engine::Settings::SetInt(GiftOfferKeys::kUnlocked, 1);
+    Load();
+    Steps(40);
+    EXPECT_FALSE(Deep("giftOffer")->activeInHierarchy());
+    EXPECT_FALSE(Deep("giftOfferEntry")->activeInHierarchy());
+}
+
 TEST_F(ShopScene, TimedOfferComesUpOnTheMenuOnceUnlocked) {
+    engine::Store::SetAvailable(true);
     engine::Settings::SetInt(GiftOfferKeys::kUnlocked, 1);
     Load();
     engine::GameObject* offer = Deep("giftOffer");

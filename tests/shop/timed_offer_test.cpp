@@ -11,6 +11,11 @@ namespace {
 
 class TimedOffer : public ShopTest {
 protected:
+    // The offer's bundles are sold for real money: a target with a store.
+    void SetUp() override {
+        ShopTest::SetUp();
+        engine::Store::SetAvailable(true);
+    }
     void Open(float storedSeconds = 0.0f) {
         if (storedSeconds > 0.0f) engine::Settings::SetFloat(keys::kTimePass, storedSeconds);
         panel = engine::GameObject::Create("giftOffer");
@@ -135,9 +140,14 @@ TEST_F(TimedOffer, OfferEndsAfterFifteenMinutesOrABundle) {
 }
 
 TEST_F(TimedOffer, OfferIsDueWhenUnlockedAndNeverShownOrFlagged) {
+    BuildPanel(GiftTable({{.nid = 12, .coin = 500, .limit = 1, .usemoney = "0.99"},
+                          {.nid = 18, .coin = 2000, .limit = 1, .usemoney = "9.99"}}));
     EXPECT_FALSE(TimeGiftOffer::Due()) << "locked below the gift level";
     engine::Settings::SetInt(keys::kUnlocked, 1);
     EXPECT_TRUE(TimeGiftOffer::Due()) << "unlocked, never shown";
+    engine::Store::SetAvailable(false);
+    EXPECT_FALSE(TimeGiftOffer::Due()) << "nothing of it can be bought without a store";
+    engine::Store::SetAvailable(true);
     engine::Settings::SetFloat(keys::kTimePass, 42.0f);
     EXPECT_FALSE(TimeGiftOffer::Due());
     engine::Settings::SetInt(keys::kShowFlag, 1);
