@@ -20,6 +20,7 @@
 #include "profile/Profile.h"
 #include "run/MainCamera.h"
 #include "run/mc.h"
+#include "screens/Leaderboard.h"
 #include "screens/UI.h"
 #include "tower/Base.h"
 
@@ -102,6 +103,7 @@ void mc::Fail() {
         }
         SetText(nowScore, std::to_string(score));
         SetText(bestScore, std::to_string(bestStored));
+        LocalScores::Record(score, Base::currentLevel + 1, sessionsCount);
         if (ui) ui->ShowRevive(0.0f);
     } else {
         const int percent = HellPercent();

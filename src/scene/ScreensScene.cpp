@@ -24,6 +24,7 @@
 #include "run/mc.h"
 #include "run/startGameWithAnimation.h"
 #include "screens/FinishStars.h"
+#include "screens/Leaderboard.h"
 #include "scene/Icons.h"
 #include "scene/UiBuild.h"
 #include "screens/LocalizedText.h"
@@ -509,6 +510,34 @@ void BuildSettingBox(UI& ui, GameObject* canvas) {
     privacy->gameObject()->SetActive(!openurl::PrivacyUrl().empty());
 }
 
+// The best scores kept on this device, from the leaderboard button of the menu.
+void BuildLeaderboardBox(UI& ui, GameObject* canvas) {
+    engine::Image* panel = nullptr;
+    GameObject* box = DialogBox("leaderboardBox", canvas, {920.0f, 1300.0f}, "LEADERBOARD", &panel);
+    auto* board = box->AddComponent<LeaderboardBox>();
+    ui.leaderboard = board;
+    GameObject* p = panel->gameObject();
+    engine::Button* close = IconButton("close", p, Place::At({1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f}), "close");
+    close->onClick.AddListener<LeaderboardBox>(board, [](LeaderboardBox& b) { b.Close(); });
+    const float rowH = 98.0f, top = 470.0f;
+    for (size_t i = 0; i < LocalScores::kKept; ++i) {
+        GameObject* row = ui::Object("row" + std::to_string(i + 1), p, AtCentre(0.0f, top - rowH * float(i), {800.0f, rowH - 12.0f}));
+        ui::Picture("back", row, Place::Fill(), Icon("panel_dark"), i == 0 ? Color(1.0f, 0.78f, 0.25f, 0.35f) : Color(0.2f, 0.24f, 0.4f, 0.12f));
+        LeaderboardBox::Row r;
+        r.root = row;
+        r.rank = Number("rank", row, Place::At({0.0f, 0.5f}, {60.0f, 0.0f}, {90.0f, 70.0f}), "", 46, kInk);
+        r.score = Number("score", row, Place::At({0.0f, 0.5f}, {250.0f, 0.0f}, {260.0f, 70.0f}), "", 50, kInk,
+                         TextAnchor::MiddleLeft);
+        r.level = Fitted("level", row, Place::At({1.0f, 0.5f}, {-250.0f, 10.0f}, {230.0f, 44.0f}), "", 34, kSoftInk);
+        r.day = Number("day", row, Place::At({1.0f, 0.5f}, {-250.0f, -24.0f}, {230.0f, 32.0f}), "", 26, kSoftInk);
+        row->SetActive(false);
+        board->rows.push_back(r);
+    }
+    engine::Text* empty = Words("empty", p, AtCentre(0.0f, 0.0f, {760.0f, 200.0f}), "NO_SCORES", 48, kSoftInk);
+    empty->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+    board->empty = empty->gameObject();
+}
+
 void BuildHellModeBox(UI& ui, GameObject* canvas) {
     engine::Image* panel = nullptr;
     GameObject* box = DialogBox("hellModeBox", canvas, {940.0f, 1420.0f}, "HELL_MODE", &panel);
@@ -726,6 +755,7 @@ void BuildScreens() {
     ui->secondFuncBox = second;
     BuildSettingBox(*ui, root);
     BuildHellModeBox(*ui, root);
+    BuildLeaderboardBox(*ui, root);
     BuildAdBox(*ui, root);
     BuildMessageBox(*ui, root);
     BuildAdScreen();

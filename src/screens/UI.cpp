@@ -18,6 +18,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "run/mc.h"
+#include "screens/Leaderboard.h"
 #include "screens/colorManager.h"
 #include "shop/ShopPanels.h"
 #include "tower/Base.h"
@@ -222,8 +223,8 @@ void UI::ShopClicked() {
 }
 
 void UI::ShowGC() {
-    // No platform game service is linked into this build.
-    Debug::Log("leaderboard: not available on this platform");
+    // No platform game service is linked into this build: the leaderboard is the device's own.
+    if (LeaderboardBox* box = leaderboard.get()) box->Open();
     PlayClick();
 }
 

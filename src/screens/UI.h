@@ -32,6 +32,7 @@ namespace game {
 
 class addGiftItem;
 class mc;
+class LeaderboardBox;
 class ShopShowControll;
 
 class UI : public SingletonManager<UI> {
@@ -73,6 +74,7 @@ class UI : public SingletonManager<UI> {
     ObjectRef ADBox;  // ad waiting box; "revive2/ADLOAD" text, "revive2/CIRCLE" radial image
     ObjectRef hellModeBox;
     TextRef hellTickets;
+    engine::Ref<LeaderboardBox> leaderboard;  // the best scores kept on this device
     ObjectRef skillInfoBox, skinChanceBox;
     ObjectRef skinTip;
     engine::Ref<engine::Image> skinIcon;
