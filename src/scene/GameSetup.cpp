@@ -1,5 +1,6 @@
 #include "scene/GameSetup.h"
 
+#include "art/MusicArt.h"
 #include "art/SoundArt.h"
 #include "config/CSV.h"
 #include "infra/Debug.h"
@@ -38,8 +39,11 @@ void SetupServices(const engine::AppOptions& options, const std::string& executa
 }
 
 void RegisterScenes() {
-    // The sounds are synthesized as the scene asks for them: nothing to ship or download.
-    engine::AudioClip::SetMaker([](const std::string& name) { return SynthesizeSound(name); });
+    // The sounds and the music are synthesized as the scene asks for them: nothing to ship or download.
+    engine::AudioClip::SetMaker([](const std::string& name) {
+        if (auto sound = SynthesizeSound(name)) return sound;
+        return SynthesizeMusic(name);
+    });
     RegisterInfraTemplates();
     RegisterThemeTemplates();
     engine::SceneManager::Register("game", BuildGameScene);

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "infra/Debug.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -24,6 +25,7 @@
 #include "scene/TowerScene.h"
 #include "screens/ChangeThemes.h"
 #include "screens/ChangeThemesBackdrop.h"
+#include "screens/ThemeMusic.h"
 #include "screens/colorManager.h"
 
 namespace game {
@@ -949,6 +951,14 @@ void BuildThemes() {
     colors->background = s.background;
     colors->trailRef = s.trailRef;
     colors->trailGlobal = s.trailGlobal;
+
+    // The music carries on across the reloads: the first scene of the game makes it.
+    if (!engine::Find("ThemeMusic")) {
+        GameObject* music = GameObject::Create("ThemeMusic");
+        auto* player = music->AddComponent<ThemeMusic>();
+        player->source = music->AddComponent<engine::AudioSource>();
+        engine::DontDestroyOnLoad(music);
+    }
 
     auto* glow = scheme->AddComponent<TextureChanger>();
     glow->mat = s.backgroundRef;
