@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/clock.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/services/store.h"
@@ -30,7 +31,20 @@ std::string TimeCountDownShowGift::Clock(int seconds) {
 
 void TimeCountDownShowGift::Start() {
     nTimePass = storedTimePass_ = Settings::GetFloat(keys::kTimePass, 0.0f);
-    shop::Show(_close.get(), false);
+    // An offer that covers the menu can be closed as soon as it is up.
+    shop::Show(_close.get(), true);
+}
+
+bool TimeCountDownShowGift::PassMarks(float seconds, float mark1, float mark2, float end) {
+    const char* mark = nullptr;
+    if (mark1 < seconds && seconds < mark2)
+        mark = keys::kTimeOut300;
+    else if (mark2 <= seconds && seconds < end)
+        mark = keys::kTimeOut600;
+    if (!mark || Settings::GetInt(mark, 0) != 0) return false;
+    Settings::SetInt(keys::kShowFlag, 1);
+    Settings::SetInt(mark, 1);
+    return true;
 }
 
 // The countdown reaches the disk once per second of display, at the reminder marks, at the end and
@@ -63,21 +77,8 @@ void TimeCountDownShowGift::Update() {
     nTimePass += engine::Time::deltaTime();
     if (nTimePass - storedTimePass_ >= 1.0f) StoreTimePass();
 
-    if (nTimePass > 5.0f && _close && !_close->activeSelf()) _close->SetActive(true);
-
-    if (fLimit1 < nTimePass && nTimePass < fLimit2) {
-        if (Settings::GetInt(keys::kTimeOut300, 0) == 0) {
-            StoreTimePass();
-            Settings::SetInt(keys::kShowFlag, 1);
-            Settings::SetInt(keys::kTimeOut300, 1);
-        }
-    } else if (fLimit2 <= nTimePass && nTimePass < fLimit) {
-        if (Settings::GetInt(keys::kTimeOut600, 0) == 0) {
-            StoreTimePass();
-            Settings::SetInt(keys::kShowFlag, 1);
-            Settings::SetInt(keys::kTimeOut600, 1);
-        }
-    }
+    // The time reaches the disk with each reminder it raises.
+    if (PassMarks(nTimePass, fLimit1, fLimit2, fLimit)) StoreTimePass();
 
     if (nTimePass > fLimit || Base::shopDatas[kBundleA] > 0 || Base::shopDatas[kBundleB] > 0) {
         EndOffer();
@@ -140,11 +141,23 @@ void TimeGiftOffer::Start() {
 }
 
 void TimeGiftOffer::Refresh() {
-    running_ = Running();
-    due_ = running_ && Due();
     const auto* countdown = panel ? panel->GetComponent<TimeCountDownShowGift>() : nullptr;
     const float limit = countdown ? countdown->fLimit : 900.0f;
-    left_ = int(limit - Settings::GetFloat(keys::kTimePass, 0.0f));
+    if (shownOnMenu_ > 0.0f && Running()) {
+        // The time the countdown stood on the menu counts as shown, reminders and the end included.
+        const float seconds = Settings::GetFloat(keys::kTimePass, 0.0f) + shownOnMenu_;
+        Settings::SetFloat(keys::kTimePass, seconds);
+        TimeCountDownShowGift::PassMarks(seconds, countdown ? countdown->fLimit1 : 300.0f,
+                                         countdown ? countdown->fLimit2 : 600.0f, limit);
+        if (seconds > limit) {
+            Settings::SetInt(keys::kShowFlag, 1);
+            Settings::SetInt(keys::kTimeOut, 1);
+        }
+    }
+    shownOnMenu_ = 0.0f;
+    running_ = Running();
+    due_ = running_ && Due();
+    storedLeft_ = limit - Settings::GetFloat(keys::kTimePass, 0.0f);
     framesToRead_ = 30;
 }
 
@@ -157,15 +170,23 @@ void TimeGiftOffer::Update() {
 
     UI* ui = UI::Instance();
     const bool onMenu = mc::stat == WAITTING && ui && ui->mainScence && ui->mainScence->activeInHierarchy();
+    const bool entryShown = running_ && onMenu && !open;
     shop::Show(menuButton.get(), running_ && onMenu);
+    // The countdown runs wherever it is shown: on the menu's entry as on the panel.
+    if (entryShown) shownOnMenu_ += engine::Time::deltaTime();
     if (engine::Text* t = menuTime.get(); t && running_) {
-        std::string text = TimeCountDownShowGift::Clock(left_);
+        std::string text = TimeCountDownShowGift::Clock(int(storedLeft_ - shownOnMenu_));
         if (t->text != text) t->text = std::move(text);
     }
-    // A reminder brings the offer up once per visit to the menu, never over a message or a box.
+    // It comes up by itself at most once a day, once per visit to the menu, never over a message
+    // or a box.
     const auto shown = [](const engine::Ref<engine::GameObject>& g) { return g && g->activeSelf(); };
     const bool boxOpen = ui && (shown(ui->messagebox) || shown(ui->settingBox) || shown(ui->hellModeBox));
-    if (!shownThisScene_ && onMenu && !boxOpen && due_) Open();
+    if (shownThisScene_ || !onMenu || boxOpen || !due_) return;
+    const std::string today = engine::Clock::Now().ToStoredText().substr(0, 10);
+    if (Settings::GetString(keys::kAutoDay, "") == today) return;
+    Settings::SetString(keys::kAutoDay, today);
+    Open();
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
-// The timed gift offer: a panel with two bundles and a countdown of fifteen minutes of display time,
-// kept across launches. TimeCountDownShowGift counts the time and ends the offer; TimeGiftOffer is
-// the panel around it: it lists the two bundles, opens from the menu, and brings itself up again on
-// the menu when a reminder mark has raised the show flag.
+// The timed gift offer: a panel with two bundles and a countdown of fifteen minutes of display time
+// (on the panel or on the menu's entry), kept across launches. TimeCountDownShowGift counts the
+// panel's time and ends the offer; TimeGiftOffer is the panel around it: it lists the two bundles,
+// opens from the menu, counts the entry's time, and brings itself up again on the menu, at most once
+// a day, when a reminder mark has raised the show flag.
 #pragma once
 
 #include <string>
@@ -23,6 +24,7 @@ inline constexpr const char* kTimeOut600 = "2018.11.7GiftTimeOut_600";
 inline constexpr const char* kShowFlag = "2018.11.7GiftShowFlag";
 inline constexpr const char* kTimeOut = "2018.11.7GiftTimeOut";
 inline constexpr const char* kUnlocked = "2018.11.8GiftUIHasShow";
+inline constexpr const char* kAutoDay = "GiftOfferAutoDay";  // the day it last came up by itself
 }  // namespace GiftOfferKeys
 
 class TimeCountDownShowGift : public engine::Component {
@@ -41,6 +43,9 @@ class TimeCountDownShowGift : public engine::Component {
 
     // "hh:mm:ss" of whole seconds.
     static std::string Clock(int seconds);
+    // Raises the show flag once as the shown time passes each reminder mark (before the end); true
+    // when it raised it now.
+    static bool PassMarks(float seconds, float mark1, float mark2, float end);
 
     void Start() override;
     void Update() override;
@@ -82,7 +87,8 @@ private:
     void Refresh();
     bool shownThisScene_ = false;
     bool running_ = false, due_ = false, panelOpen_ = false;
-    int left_ = 0;  // whole seconds of the offer left
+    float storedLeft_ = 0.0f;   // seconds of the offer left, as last read from the store
+    float shownOnMenu_ = 0.0f;  // seconds the menu entry has shown since then
     int framesToRead_ = 0;
 };
 

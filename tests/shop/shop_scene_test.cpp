@@ -5,6 +5,7 @@
 
 #include "config/Config.h"
 #include "platform/app/app.h"
+#include "platform/core/clock.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/services/store.h"
@@ -182,6 +183,7 @@ TEST_F(ShopScene, TimedOfferStaysAwayWithoutAStore) {
 
 TEST_F(ShopScene, TimedOfferComesUpOnTheMenuOnceUnlocked) {
     engine::Store::SetAvailable(true);
+    engine::Clock::Set(engine::DateTime::FromCivil(2026, 5, 1, 12, 0, 0));
     engine::Settings::SetInt(GiftOfferKeys::kUnlocked, 1);
     Load();
     engine::GameObject* offer = Deep("giftOffer");
@@ -194,11 +196,29 @@ TEST_F(ShopScene, TimedOfferComesUpOnTheMenuOnceUnlocked) {
     for (auto* row : engine::FindObjectsOfType<initGiftItem1>())
         if (row->gameObject()->IsChildOf(offer)) listed.push_back(row->_config.nID);
     EXPECT_EQ(listed, (std::vector<int>{12, 18}));
-    // The close button shows after five seconds.
-    Steps(330);
+    // It can be closed at once.
     Tap(countdown->_close.get());
     EXPECT_FALSE(offer->activeSelf());
-    EXPECT_GT(engine::Settings::GetFloat(GiftOfferKeys::kTimePass, 0.0f), 5.0f);
+    const float shown = engine::Settings::GetFloat(GiftOfferKeys::kTimePass, 0.0f);
+    EXPECT_GT(shown, 0.0f);
+
+    // Closed, it goes on counting down on the menu's entry.
+    engine::Text* entryTime = Deep("giftOfferEntry")->GetComponentInChildren<engine::Text>(true);
+    const std::string before = entryTime->text;
+    Steps(150);
+    EXPECT_NE(entryTime->text, before);
+    EXPECT_NEAR(engine::Settings::GetFloat(GiftOfferKeys::kTimePass, 0.0f), shown + 2.5f, 0.6f);
+
+    // A reminder mark raised the flag: it does not come up again the same day, but does the next.
+    engine::Settings::SetInt(GiftOfferKeys::kShowFlag, 1);
+    Load();
+    Steps(40);
+    EXPECT_FALSE(Deep("giftOffer")->activeInHierarchy()) << "once a day by itself";
+    engine::Clock::Advance(24 * 3600);
+    Load();
+    Steps(40);
+    EXPECT_TRUE(Deep("giftOffer")->activeInHierarchy()) << "the next day";
+    engine::Clock::UseSystem();
 }
 
 }  // namespace

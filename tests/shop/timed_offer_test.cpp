@@ -55,14 +55,9 @@ TEST_F(TimedOffer, DisplayTimeIsStoredEverySecondAndWhenThePanelCloses) {
     EXPECT_FLOAT_EQ(stored(), 1.5f) << "closing the panel keeps every bit of the time shown";
 }
 
-TEST_F(TimedOffer, CloseButtonAppearsOnlyAfterFiveSeconds) {
+TEST_F(TimedOffer, CloseButtonIsThereFromTheFirstFrame) {
     Open();
-    Frame(0.25f);
-    EXPECT_FALSE(close->activeSelf());
-    for (int i = 0; i < 19; ++i) Frame(0.25f);
-    ASSERT_FLOAT_EQ(countdown->nTimePass, 5.0f);
-    EXPECT_FALSE(close->activeSelf()) << "at 5.0 seconds it is still hidden";
-    Frame(0.25f);
+    Frame(1.0f / 60.0f);
     EXPECT_TRUE(close->activeSelf());
 }
 
