@@ -242,6 +242,24 @@ TEST_F(World_, SceneLoadKeepsMarkedObjectsAndClassWideState) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "level");
 }
 
+// The frame that builds a scene is not drawn: its objects have not started yet. The next one is.
+TEST_F(World_, TheFrameThatBuildsASceneIsNotDrawn) {
+    int draws = 0;
+    World::Get().SetHook(World::Phase::Render, "test", [&] { ++draws; });
+    SceneManager::Register("level", [] { GameObject::Create("scenery"); });
+    Frame();
+    EXPECT_EQ(draws, 1);
+    EXPECT_TRUE(World::Get().drewFrame());
+    SceneManager::LoadScene("level");
+    Frame();
+    EXPECT_EQ(draws, 1);
+    EXPECT_FALSE(World::Get().drewFrame());
+    Frame();
+    EXPECT_EQ(draws, 2);
+    EXPECT_TRUE(World::Get().drewFrame());
+    World::Get().SetHook(World::Phase::Render, "test", nullptr);
+}
+
 TEST_F(World_, LookUps) {
     GameObject* ui = GameObject::Create("UI");
     GameObject* revive = GameObject::Create("revive2", ui);

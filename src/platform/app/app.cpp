@@ -168,7 +168,7 @@ bool App::Step(float frameSeconds) {
     // The frame's saves are committed before anyone can see the frame.
     Settings::FlushWrites();
     PollUrlOpeners();
-    window_->Present();
+    if (World::Get().drewFrame()) window_->Present();
     if (afterFrame) afterFrame();
     return true;
 }

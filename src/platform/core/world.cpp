@@ -330,6 +330,7 @@ void World::EndOfFrame() {
         std::string name;
         name.swap(pendingScene_);
         BuildScene(name);
+        builtScene_ = true;
     }
     CompactComponents(false);
 }
@@ -378,8 +379,11 @@ void World::Frame() {
     lateUpdating_.Walk([&](Component* c) {
         if (eligible(c) && c->started_) c->LateUpdate();
     });
+    builtScene_ = false;
     EndOfFrame();
-    for (auto& h : hooks_[int(Phase::Render)]) h.hook();
+    drewFrame_ = !builtScene_;
+    if (drewFrame_)
+        for (auto& h : hooks_[int(Phase::Render)]) h.hook();
 }
 
 void World::CallOnGUI() {

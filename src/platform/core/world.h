@@ -68,6 +68,9 @@ public:
     using Hook = std::function<void()>;
     enum class Phase { Input, Physics, Render };
     void SetHook(Phase phase, const std::string& name, Hook hook);
+    // False for a frame whose end built a scene: that frame is not drawn, so the screen keeps the
+    // last picture until the new scene has started and run a frame, and never shows it half-built.
+    bool drewFrame() const { return drewFrame_; }
 
     // One whole frame, in the order of the design: input, physics, Start/Update, routines,
     // LateUpdate, end of frame (destroys, scene load), render.
@@ -136,6 +139,8 @@ private:
         Hook hook;
     };
     std::vector<HookEntry> hooks_[3];
+    bool drewFrame_ = false;
+    bool builtScene_ = false;
 };
 
 template <class T>
