@@ -20,6 +20,7 @@
 #include "platform/core/world.h"
 #include "platform/services/ads.h"
 #include "platform/services/ads_sim.h"
+#include "platform/services/store.h"
 #include "platform/storage/resources.h"
 #include "platform/storage/settings.h"
 #include "platform/ui/button.h"
@@ -62,6 +63,7 @@ protected:
         engine::Ads::Set(nullptr);
         engine::Clock::UseSystem();
         engine::Time::SetTimeScale(1.0f);
+        engine::Store::SetAvailable(false);
     }
     static engine::App& app() { return engine::App::Get(); }
 
@@ -381,6 +383,7 @@ TEST_F(AdFlows, SevenLoginDaysInARowThenAnEighthAndNoneForAClockPutBack) {
 }
 
 TEST_F(AdFlows, TheTimedOfferCountsOnAcrossARestartOfTheGame) {
+    engine::Store::SetAvailable(true);  // its bundles are sold for real money
     Settings::SetInt(GiftOfferKeys::kUnlocked, 1);
     Launch("none");
     engine::GameObject* offer = Anywhere("giftOffer");
