@@ -713,6 +713,8 @@ void DebugScreen::Update() {
         ui->MessageBoxYes_No(LanguageLocalizationManager::Text("GETSKIN"), "", {}, {}, 2);
     } else if (screen == "settings") {
         ui->OpenNewSettingBox();
+    } else if (screen == "leaderboard") {
+        ui->ShowGC();
     } else if (screen == "hell") {
         Base::currentLevel = std::max(Base::currentLevel, 19);
         ui->showHellModeBox();
