@@ -46,6 +46,8 @@ const char* const kControls[] = {"messageYes", "messageClose", "close",      "bt
                                  "restartADBTN", "restartBTN",  "continueBTN", "tapToStart"};
 constexpr size_t kPopUpControls = 3;  // the first three close pop-ups; the others go on with runs
 constexpr float kBallRadius = 0.5f;   // of the ball's unit sphere, before its scale
+// Above this height over a platform the ball cannot land on it within the few frames of a turn.
+constexpr float kSweepHeight = 6.0f;
 
 // Pickups by the order they are taken in: a Boost or a Flash breaks the platform under it (and
 // a Boost four more), which would throw a pumpkin on it off.
@@ -130,11 +132,11 @@ float TurnToTarget(const std::vector<Arc>& arcs, float ballAngle, Aim aim) {
     return best;
 }
 
-float TurnToGapNear(const std::vector<Arc>& arcs, float ballAngle, float preferred) {
+float TurnToGapNear(const std::vector<Arc>& arcs, float ballAngle, float preferred, bool sweepMatters) {
     // The same samples as TurnToTarget: what comes under the ball after a turn of 2i degrees. Every
     // point at least 14 degrees inside a gap (more than the ball's radius at its distance from the
     // pole) is a candidate; the one nearest the preferred turn wins, a way round that sweeps hazards
-    // under the ball counting as longer.
+    // under the ball counting as longer when the ball is close enough to land during the turn.
     constexpr int kSteps = 180;
     int kind[kSteps];
     for (int i = 0; i < kSteps; ++i) kind[i] = KindAt(arcs, ballAngle - float(i) * 2.0f);
@@ -151,7 +153,7 @@ float TurnToGapNear(const std::vector<Arc>& arcs, float ballAngle, float preferr
         const int steps = int(std::fabs(turn) / 2.0f);
         for (int s = 1; s < steps; ++s)
             if (kind[((turn > 0 ? s : -s) % kSteps + kSteps) % kSteps] == int(Arc::Hazard)) ++hazards;
-        const float cost = std::fabs(Wrap180(turn - preferred)) + 60.0f * float(hazards);
+        const float cost = std::fabs(Wrap180(turn - preferred)) + (sweepMatters ? 60.0f * float(hazards) : 0.0f);
         if (cost < bestCost) {
             bestCost = cost;
             best = turn;
@@ -263,7 +265,11 @@ float Bot::TurnFor(const engine::GameObject& platform, const engine::GameObject*
     const std::vector<Arc> arcs = PlatformArcs(platform);
     // A pickup just under this platform: fall through the gap nearest to it, so that it is under
     // the ball already when the ball comes through (a long fall leaves a frame or two for turning).
-    if (below && !MeansToDie()) return TurnToGapNear(arcs, ballAngle, turnTo(*below));
+    if (below && !MeansToDie()) {
+        const game::mc* ball = game::mc::Instance();
+        const float height = ball ? ball->transform().position().y - platform.transform().position().y : 0.0f;
+        return TurnToGapNear(arcs, ballAngle, turnTo(*below), height < kSweepHeight);
+    }
     // A bot that means to die lands on a hazard. Where a platform has none it falls on through the
     // gap, but lands on a safe segment first whenever it is in a fall, since a long fall would smash
     // the hazard it is aiming at instead of dying on it.

@@ -37,7 +37,8 @@ enum class Aim { Gap, Safe, Hazard };
 // under the ball. 0 when nothing can be aimed at.
 float TurnToTarget(const std::vector<Arc>& arcs, float ballAngle, Aim aim);
 // The turn that brings a point well inside a gap under ballAngle, the nearest to a preferred turn.
-float TurnToGapNear(const std::vector<Arc>& arcs, float ballAngle, float preferred);
+// sweepMatters: a way round that sweeps hazards under the ball counts as longer.
+float TurnToGapNear(const std::vector<Arc>& arcs, float ballAngle, float preferred, bool sweepMatters);
 
 // How a person plays, for the level lab: they see a change (a platform passed, a pickup taken) only
 // after a reaction time, turn the tower no faster than their thumb can, and aim a little off, by an
