@@ -409,7 +409,17 @@ bool UnAdsManager::getStateLoadedReward() const {
     return rewarded && rewarded->isReady;
 }
 
-// ---- AdsInitializer, EndScreenForAds ------------------------------------------------------------
+void UnAdsManager::showBanner() {
+    if (BaseProfile::isNoAds) return;
+    if (BannerAds* banner = _banner.get()) banner->LoadAndShowBanner();
+}
+
+void UnAdsManager::hideBanner() {
+    // Asked for whatever the banner is doing: one still loading or about to be shown stays down too.
+    if (BannerAds* banner = _banner.get()) banner->HideBannerAd();
+}
+
+// ---- AdsInitializer, EndScreenForAds, BannerOnScreen, updateSeeAdText ------------------------------------------------------------
 
 void AdsInitializer::Start() {
     // A reloaded scene brings its own initializer: the service was started with the launch.
@@ -438,6 +448,14 @@ void AdsInitializer::InitializeAds() {
 
 void EndScreenForAds::OnEnable() {
     if (UnAdsManager* ads = UnAdsManager::instance.get()) ads->TryToAds(UI_Callback::Click());
+}
+
+void BannerOnScreen::OnEnable() {
+    if (UnAdsManager* ads = UnAdsManager::instance.get()) ads->showBanner();
+}
+
+void BannerOnScreen::OnDisable() {
+    if (UnAdsManager* ads = UnAdsManager::instance.get()) ads->hideBanner();
 }
 
 void updateSeeAdText::Update() {

@@ -166,6 +166,9 @@ class UnAdsManager : public engine::Component {
     void loadRewardedAds(UI_Callback::Click callback);
     bool getStateLoadedReward() const;
     void destroyLoadedInter() {}
+    // The banner of the screens that carry it; a player who bought the removal of ads sees none.
+    void showBanner();
+    void hideBanner();
 };
 
 // Starts the ads service when the scene starts, once a launch: a reloaded scene finds it started.
@@ -189,6 +192,14 @@ private:
 class EndScreenForAds : public engine::Component {
     ENGINE_COMPONENT(EndScreenForAds)
     void OnEnable() override;
+};
+
+// On a screen that carries the banner (the death and level-complete screens): the banner comes with
+// the screen and goes with it, so it is never up during play or over the menu.
+class BannerOnScreen : public engine::Component {
+    ENGINE_COMPONENT(BannerOnScreen)
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // A label that shows the gift shop's ad-watch counter ("0/1").

@@ -406,6 +406,8 @@ void BuildDeathScreen(UI& ui, GameObject* play) {
     g_built.restartBTN = restart;
 
     menu->AddComponent<EndScreenForAds>();
+    // The banner sits under the plain restart, the lowest control.
+    menu->AddComponent<BannerOnScreen>();
     menu->SetActive(false);
 }
 
@@ -451,6 +453,7 @@ void BuildLevelComplete(GameObject* play) {
                                          "CONTINUE", 64, "play");
     g_built.continueBTN = next;
     menu->AddComponent<EndScreenForAds>();
+    menu->AddComponent<BannerOnScreen>();
     menu->SetActive(false);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/UnAdsManager.h"
 #include "config/CSV.h"
 #include "config/Config.h"
 #include "infra/LanguageLocalizationManager.h"
@@ -140,6 +141,7 @@ GameObject* BuildGiftRow(GameObject* templates) {
     widget->pillOff = game::Icon("button_grey");
     engine::Text* limit = Fitted(
         "LimitCount", row, Place::At({1.0f, 1.0f}, {-150.0f, -30.0f}, {200.0f, 40.0f}), "", 28, kSoftInk);
+    limit->gameObject()->AddComponent<game::updateSeeAdText>()->text = limit;
     limit->gameObject()->SetActive(false);
     widget->LimitCount = limit->gameObject();
 

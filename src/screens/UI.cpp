@@ -298,15 +298,11 @@ void UI::closeSkillInfoBox() { ShowObject(skillInfoBox, false); }
 void UI::closeSkinChance() { ShowObject(skinChanceBox, false); }
 void UI::closeHellModeBox() { ShowObject(hellModeBox, false); }
 void UI::hideBanner() {
-    if (UnAdsManager* ads = UnAdsManager::instance.get())
-        if (BannerAds* banner = ads->_banner.get(); banner && (banner->isShowing || banner->isLoadAndShow))
-            banner->HideBannerAd();
+    if (UnAdsManager* ads = UnAdsManager::instance.get()) ads->hideBanner();
 }
 
 void UI::showBanner() {
-    if (Base::isNoAds) return;
-    if (UnAdsManager* ads = UnAdsManager::instance.get())
-        if (BannerAds* banner = ads->_banner.get()) banner->LoadAndShowBanner();
+    if (UnAdsManager* ads = UnAdsManager::instance.get()) ads->showBanner();
 }
 
 void UI::OpenADBox() { ShowObject(ADBox, true); }

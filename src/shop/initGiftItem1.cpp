@@ -1,11 +1,14 @@
 #include "shop/initGiftItem1.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ads/UnAdsManager.h"
 #include "config/CSV.h"
 #include "config/Config.h"
 #include "infra/Debug.h"
+#include "platform/core/clock.h"
+#include "platform/storage/settings.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -233,6 +236,33 @@ void initGiftItem1::setIcons() {
     if (templ && *templ) engine::Instantiate(**templ, holder)->SetActive(true);
 }
 
+namespace {
+// The ad-watch counter in the store: today's count and the day it belongs to.
+constexpr const char* kAdWatches = "ADSLimitCount";
+constexpr const char* kAdWatchDay = "ADSLimitDay";
+
+int Today() { return int(engine::Clock::Now().date().seconds / 86400); }
+
+// The video offer of the revive page, which the daily count limits.
+bool CountedOffer(const GiftItemConfigInstanceCSV& row) {
+    return row.nType == 2 && row.money.usemoney <= 0.0f && row.money.seead > 0;
+}
+}  // namespace
+
+void initGiftItem1::LoadAdWatches() {
+    ADSLimitCountMax = std::max(1, Config::Instance().value(Config::ADForReviveMax));
+    // Only a later day starts the count again, so putting the clock back earns no more videos.
+    const int day = engine::Settings::GetInt(kAdWatchDay, 0);
+    ADSLimitCount = day < Today() ? 0 : std::clamp(engine::Settings::GetInt(kAdWatches, 0), 0, ADSLimitCountMax);
+}
+
+void initGiftItem1::CountAdWatch() {
+    LoadAdWatches();
+    ADSLimitCount = std::min(ADSLimitCount + 1, ADSLimitCountMax);
+    engine::Settings::SetInt(kAdWatchDay, std::max(Today(), engine::Settings::GetInt(kAdWatchDay, 0)));
+    engine::Settings::SetInt(kAdWatches, ADSLimitCount);
+}
+
 void initGiftItem1::Start() {
     // An offer paid with a video asks for one as it is listed, so that it can be taken.
     if (_config.money.usemoney <= 0.0f && _config.money.seead > 0)
@@ -249,6 +279,8 @@ void initGiftItem1::Start() {
     if (_config.money.seead > 0) {
         shop::Show(gameObject()->FindChild("money"), false);
         shop::Show(gameObject()->FindChild("moneyIcon"), false);
+        if (CountedOffer(_config)) LoadAdWatches();
+        // The label's own component keeps the count current as videos are watched.
         if (_config.nType == 2 && ADSLimitCountMax > 1 && LimitCount) {
             shop::SetText(LimitCount.get(),
                           std::to_string(ADSLimitCount) + "/" + std::to_string(ADSLimitCountMax));
@@ -264,6 +296,7 @@ void initGiftItem1::Start() {
 bool initGiftItem1::Purchasable() const {
     if (_config.money.usemoney > 0.0f) return false;
     if (_config.money.seead > 0) {
+        if (CountedOffer(_config) && ADSLimitCount >= ADSLimitCountMax) return false;
         UnAdsManager* ads = UnAdsManager::instance.get();
         return ads && ads->getStateLoadedReward();
     }
@@ -302,9 +335,11 @@ void initGiftItem1::Buy() {
         }
         // The bundle is the video's reward: it arrives only for a video watched to the end, and
         // the rest of the price is charged then.
+        if (CountedOffer(_config) && ADSLimitCount >= ADSLimitCountMax) return;
         const GiftItemConfigInstanceCSV row = _config;
         ads->showRewardedAds([row] {
             if (!pay(row.money)) return;
+            if (CountedOffer(row)) CountAdWatch();
             getItems(row.item);
         });
         return;

@@ -47,8 +47,14 @@ class initGiftItem1 : public engine::Component {
     // ---- state ---------------------------------------------------------------------------------
     GiftItemConfigInstanceCSV _config;  // the row shown
 
+    // The revive page's video offer may be watched ADSLimitCountMax times a calendar day (the
+    // variable table's ADForReviveMax); ADSLimitCount is today's count, and the row's label shows both.
     static inline int ADSLimitCount = 0;
     static inline int ADSLimitCountMax = 1;
+    // Reads today's count from the store (a new day starts it at 0; a clock put back keeps it).
+    static void LoadAdWatches();
+    // One video of the offer watched to the end.
+    static void CountAdWatch();
 
     // Dresses a new row widget: price, count label and item icon.
     void Set(const GiftItemConfigInstanceCSV& row);

@@ -249,6 +249,47 @@ TEST_F(AdFlows, AnAdPaidGiftOfferCanBeTakenTwiceInARow) {
     }
 }
 
+TEST_F(AdFlows, TheReviveVideoOfferCountsItsVideosOnItsLabelUpToTheDaysLimit) {
+    // Four of today's five videos watched in an earlier launch.
+    Settings::SetInt("ADSLimitCount", 3);
+    Settings::SetInt("ADSLimitDay", int(engine::DateTime::FromCivil(2027, 1, 3).seconds / 86400));
+    Launch("sim:fill=1,latency=1,video=2,skip=0");
+    auto open = [&] {
+        UI::Instance()->shopShowControll->ShowShop(2);
+        Steps(3);
+    };
+    auto row = [] {
+        for (auto* r : engine::FindObjectsOfType<initGiftItem1>())
+            if (r->_config.nID == 4) return r->gameObject();
+        return static_cast<engine::GameObject*>(nullptr);
+    };
+    auto label = [&] { return row()->FindChild("LimitCount")->GetComponent<engine::Text>()->text; };
+    auto ready = [&] { return row()->GetComponent<engine::Button>()->interactable; };
+    open();
+    ASSERT_NE(row(), nullptr);
+    EXPECT_TRUE(row()->FindChild("LimitCount")->activeInHierarchy());
+    EXPECT_EQ(label(), "3/5");
+    const int money = Base::currentReverseMoney;
+    for (const char* after : {"4/5", "5/5"}) {
+        ASSERT_TRUE(WaitFor(ready, 3.0f)) << after;
+        Tap(row()->FindChild("pricePill"));
+        ASSERT_TRUE(WaitFor([] { return !AdUp() && mc::stat == WAITTING; }, 4.0f));
+        Steps(2);
+        EXPECT_EQ(label(), after) << "the open list follows the count";
+    }
+    EXPECT_EQ(Base::currentReverseMoney, money + 2);
+    EXPECT_FALSE(WaitFor(ready, 3.0f)) << "the day's videos are used up, loaded video or not";
+
+    // The clock put back keeps the count; the next day starts it again.
+    for (auto [hours, shown] : {std::pair{-24, "5/5"}, std::pair{48, "0/5"}}) {
+        engine::Clock::Advance(int64_t(hours) * 3600);
+        UI::Instance()->CloseGiftBox(0);
+        open();
+        EXPECT_EQ(label(), shown) << hours;
+    }
+    EXPECT_TRUE(WaitFor(ready, 3.0f));
+}
+
 TEST_F(AdFlows, InterstitialsComeOnEveryThirdOccasionAndNeverForANoAdsOwner) {
     Launch("sim:fill=1,latency=0.5,inter=2");
     UnAdsManager* ads = UnAdsManager::instance.get();
@@ -325,6 +366,52 @@ TEST_F(AdFlows, TheDeveloperKeysLoadAndShowEachKindOfAdAndMoveTheClockOn) {
     const engine::DateTime before = engine::Clock::Now();
     press(engine::Key::F9);
     EXPECT_GE(engine::Clock::Now() - before, 86400);
+}
+
+TEST_F(AdFlows, TheBannerComesWithTheDeathAndLevelCompleteScreensBelowTheirControls) {
+    Launch("house");
+    auto bannerUp = [] {
+        engine::GameObject* b = Anywhere("banner");
+        return b && b->activeInHierarchy();
+    };
+    auto clear = [](const char* control) {
+        const engine::Rect b = Anywhere("banner")->GetComponent<engine::RectTransform>()->screenRect();
+        const engine::Rect c = Anywhere(control)->GetComponent<engine::RectTransform>()->screenRect();
+        return b.x + b.width <= c.x || c.x + c.width <= b.x || b.y + b.height <= c.y || c.y + c.height <= b.y;
+    };
+    BaseProfile::setPrefs("spirit", 5);
+    UI::Instance()->GamePlay();
+    Steps(90);
+    EXPECT_FALSE(bannerUp()) << "no banner during play";
+
+    // Revived before the banner has loaded: it must not come up over the run.
+    Base::AddRiviveMoney(1);
+    mc::Instance()->Fail();
+    Steps(1);
+    UI::Instance()->reviveWIthReviveMoney(1);
+    EXPECT_FALSE(WaitFor(bannerUp, 2.0f));
+    ASSERT_EQ(mc::stat, PLAYING);
+
+    mc::Instance()->Fail();
+    ASSERT_TRUE(WaitFor([&] { return bannerUp() && Anywhere("restartBTN")->activeInHierarchy(); }, 3.0f));
+    for (const char* control : {"restartBTN", "restartADBTN", "btnRevive", "reviveBTN"}) EXPECT_TRUE(clear(control)) << control;
+    Tap(Anywhere("restartBTN"));
+    Steps(30);  // the reload of the next attempt
+    EXPECT_FALSE(bannerUp()) << "the menu of the next attempt has none";
+
+    UI::Instance()->GamePlay();
+    Steps(30);
+    mc::Instance()->Win();
+    ASSERT_TRUE(WaitFor([&] { return bannerUp() && Anywhere("continueBTN")->activeInHierarchy(); }, 6.0f));
+    EXPECT_TRUE(clear("continueBTN"));
+    Tap(Anywhere("continueBTN"));
+    Steps(30);
+    EXPECT_FALSE(bannerUp());
+
+    // A player who bought the removal of ads meets no banner.
+    BaseProfile::isNoAds = true;
+    PlayAndDie();
+    EXPECT_FALSE(WaitFor(bannerUp, 3.0f));
 }
 
 TEST_F(AdFlows, StaminaComesBackOnTimeAndAClockPutBackADayNeitherStallsItNorPays) {

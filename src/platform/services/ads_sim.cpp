@@ -211,12 +211,16 @@ public:
     void ShowBanner(const std::string&, BannerShowListener l) override {
         if (!bannerLoaded_) return;
         bannerListener_ = l;
-        Later(0.0f, [this, l] {
+        // Calls are taken in order: a hide asked for before the banner came up keeps it down.
+        const unsigned asked = ++bannerAsks_;
+        Later(0.0f, [this, l, asked] {
+            if (asked != bannerAsks_ || bannerShown_) return;
             bannerShown_ = true;
             if (l.shown) l.shown();
         });
     }
     void HideBanner(bool destroy) override {
+        ++bannerAsks_;
         if (destroy) bannerLoaded_ = false;
         if (!bannerShown_) return;
         bannerShown_ = false;
@@ -299,6 +303,7 @@ private:
     std::vector<Report> reports_;
     BannerPosition position_ = BannerPosition::BottomCenter;
     bool bannerLoaded_ = false, bannerShown_ = false;
+    unsigned bannerAsks_ = 0;  // shows and hides asked for: only the last one counts
     BannerShowListener bannerListener_;
 };
 
