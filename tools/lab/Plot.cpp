@@ -94,7 +94,7 @@ private:
 
 std::string Label(double v) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, v >= 10 ? "%.0f" : "%.2f", v);
+    std::snprintf(buffer, sizeof buffer, v == std::floor(v) ? "%.0f" : "%.2f", v);
     std::string text = buffer;
     if (text.find('.') != std::string::npos) {
         while (text.back() == '0') text.pop_back();
