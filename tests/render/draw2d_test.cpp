@@ -125,6 +125,11 @@ TEST(DrawList, BadInputIsDroppedNotDrawn) {
     list.PopScissor();
     list.PopScissor();  // unbalanced: logged, harmless
     EXPECT_EQ(list.commands().size(), 1u);
+    // Wholly transparent blends to nothing and is not drawn; faint is.
+    list.AddRect(Rect(0, 0, 500, 500), {1, 1, 1, 0});
+    EXPECT_EQ(list.commands()[0].indexCount, 6u);
+    list.AddRect(Rect(0, 0, 500, 500), {1, 1, 1, 0.01f});
+    EXPECT_EQ(list.commands()[0].indexCount, 12u);
 }
 
 TEST(Draw2D, PaintersRunInOrderAndEndFrameKeepsTheLastFrame) {

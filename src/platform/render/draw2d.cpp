@@ -47,6 +47,11 @@ void DrawList::AddTriangles(const std::shared_ptr<const Texture>& texture, const
                             size_t vertexCount, const uint32_t* indices, size_t indexCount) {
     if (!vertices || !indices || vertexCount == 0 || indexCount < 3) return;
     if (!scissors_.empty() && scissors_.back().empty()) return;  // clipped away entirely
+    // Wholly transparent (a click catcher, a panel faded out) blends to nothing: not drawn, so it
+    // costs no fill over the screen.
+    bool seen = false;
+    for (size_t i = 0; i < vertexCount && !seen; ++i) seen = vertices[i].color.a != 0;
+    if (!seen) return;
     if (indexCount % 3 != 0) {
         Log::Error("draw2d: an index list of " + std::to_string(indexCount) + " is not whole triangles");
         indexCount -= indexCount % 3;
