@@ -13,7 +13,19 @@ namespace {
 using game::mc;
 namespace Settings = engine::Settings;
 
-class Powerups : public RunTest {};
+class Powerups : public RunTest {
+protected:
+    // A boost item on a platform, as the tower places it: a holder with the trigger under it.
+    engine::BoxCollider* AddBoost(int platform) {
+        GameObject* holder = GameObject::Create("boost", tower()->platforms[size_t(platform)].get());
+        holder->tag = "boost";
+        GameObject* trigger = GameObject::Create("trigger", holder);
+        trigger->tag = "Boost";
+        auto* box = trigger->AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        return box;
+    }
+};
 
 TEST_F(Powerups, ABoostBreaksFivePlatformsEachWorthAUnitMore) {
     StartRun(2);  // u = 3
@@ -45,11 +57,7 @@ TEST_F(Powerups, ABoostCollectedByASmashBreaksTheNextFivePlatforms) {
     StartRun(2);
     HoldBall();
     const int k = 2;
-    GameObject* holder = GameObject::Create("boost", tower()->platforms[k].get());
-    holder->tag = "boost";
-    GameObject* trigger = GameObject::Create("trigger", holder);
-    trigger->tag = "Boost";
-    trigger->AddComponent<engine::BoxCollider>()->isTrigger = true;
+    AddBoost(k);
 
     ball()->currentPlayformId = k;
     ball()->scoreInRow = 4 * 3 + 1;
@@ -167,12 +175,7 @@ TEST_F(Powerups, ABoostTakenOverItsPlatformGivesOneRun) {
     StartRun(2);
     HoldBall();
     const int k = 2;
-    GameObject* holder = GameObject::Create("boost", tower()->platforms[k].get());
-    holder->tag = "boost";
-    GameObject* trigger = GameObject::Create("trigger", holder);
-    trigger->tag = "Boost";
-    auto* box = trigger->AddComponent<engine::BoxCollider>();
-    box->isTrigger = true;
+    engine::BoxCollider* box = AddBoost(k);
 
     ball()->currentPlayformId = k;
     PlaceBall(PlatformY(k) + 5.0f);
