@@ -117,6 +117,11 @@ void UI::OpenNOADBox(int type, engine::Object* param) {
     if (type == 0 && Base::isNoAds) {
         ADRESULT = 0;
         CloseADBox();
+    } else if (type == 0) {
+        // The break of a restart is an interstitial occasion: the pacing decides whether it shows
+        // one. The restart does not wait for it; the reload waits out an ad on the screen, since
+        // the game's time stands still under it.
+        if (UnAdsManager* ads = UnAdsManager::instance.get()) ads->TryToAds();
     }
     adWaited_ = 0.0f;
     // A video request asks for its video now; the box plays it once it is there.

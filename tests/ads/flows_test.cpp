@@ -315,6 +315,33 @@ TEST_F(AdFlows, InterstitialsComeOnEveryThirdOccasionAndNeverForANoAdsOwner) {
     }
 }
 
+TEST_F(AdFlows, ARestartAfterALongAttemptIsAnInterstitialOccasionExceptForANoAdsOwner) {
+    Settings::SetInt("currentLevel", Config::Instance().value(Config::ProtectLevel) + 3);
+    Launch("sim:fill=1,latency=0.3,inter=1");
+    struct Case {
+        double played;  // seconds of the attempt before this stretch
+        bool noAds;
+        bool shown;
+    } cases[] = {{10.0, false, true}, {0.0, false, false}, {10.0, true, false}};
+    for (const Case& c : cases) {
+        // Bought for good: the reloaded scene reads it from the profile again.
+        BaseProfile::setPrefs("NoAds", c.noAds ? 1 : 0);
+        BaseProfile::isNoAds = c.noAds;
+        PlayAndDie();
+        UnAdsManager* ads = UnAdsManager::instance.get();
+        ads->loadInter();
+        ASSERT_TRUE(WaitFor([&] { return ads->_inter->isReady && Anywhere("restartBTN")->activeInHierarchy(); }, 3.0f));
+        ads->countToAds = ads->countNeedAds - 1;  // the restart is the due occasion
+        mc::_durTime = c.played;
+        Tap(Anywhere("restartBTN"));
+        EXPECT_EQ(AdUp(), c.shown) << c.played << c.noAds;
+        // The next attempt starts once the break is over.
+        ASSERT_TRUE(WaitFor([] { return !AdUp() && mc::stat == WAITTING; }, 3.0f));
+        Steps(30);  // the reload
+        EXPECT_EQ(ads->countToAds, c.shown ? 0 : ads->countNeedAds - 1) << c.played << c.noAds;
+    }
+}
+
 TEST_F(AdFlows, ANetworkThatCannotStartLeavesVideosOffAndTheAdBoxGivesUp) {
     Launch("sim:initfail=1,latency=0.5");
     engine::SceneManager::LoadScene("game");
