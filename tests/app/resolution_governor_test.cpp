@@ -23,6 +23,8 @@ TEST(ResolutionGovernor, SlowFramesStepDownToTheFloorAndQuickOnesBackUp) {
     EXPECT_FLOAT_EQ(g.scale(), 0.85f);
     Feed(g, 30 * 20, 1.0 / 30);
     EXPECT_FLOAT_EQ(g.scale(), 0.5f) << "never below the floor";
+    ResolutionGovernor crawling(0.5f);
+    EXPECT_EQ(Feed(crawling, 12, 1.0 / 8), 1) << "at 8 frames a second a step takes 12 frames, not 30";
 
     // At 60 frames a second the scale climbs back one step every three seconds.
     EXPECT_EQ(Feed(g, 179, 1.0 / 60), 0);

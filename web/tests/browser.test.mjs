@@ -6,7 +6,8 @@
 //   RINGFALL_WEB_DIST=build/web/dist node --test web/tests/browser.test.mjs
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium, phoneContext, PHONE } from '../chromium.mjs';
@@ -106,8 +107,8 @@ test('the page loads, draws a first frame and fills a portrait phone screen edge
   assert.equal(await page.isVisible('#loading'), false, 'the loading overlay leaves with the first frame');
   const b = await canvasBox();
   assert.deepEqual([b.x, b.y, b.w, b.h], [0, 0, PHONE.width, PHONE.height], 'no bars: the canvas is the screen');
-  // The drawing buffer follows the device pixels (capped, and lowered while frames are slow, never
-  // below one per CSS pixel).
+  // The drawing buffer follows the device pixels (capped; lowered while frames are slow, but not
+  // here: ?resolution=fixed).
   assert.ok(b.bh <= MAX_BUFFER_SIDE && b.bh >= PHONE.height, `buffer ${b.bw}x${b.bh}`);
   near(b.bw / b.bh, PHONE.width / PHONE.height, 0.01, 'buffer aspect');
   const p = await probe();
@@ -447,6 +448,50 @@ test('a second visit downloads only the page, and the game starts offline', asyn
   assert.equal(headers.worker, 'no-cache');
 });
 
+test('a new build is fetched in the background and taken whole at the next start', async () => {
+  // A copy of the build on a server of its own, which then gets a "new build": the same files
+  // under a new version.
+  const root = mkdtempSync(join(tmpdir(), 'ringfall-update-'));
+  cpSync(dist, root, { recursive: true });
+  const served = await serve({ root, port: 0, quiet: true });
+  const url = `http://127.0.0.1:${served.port}/?resolution=fixed`;
+  const phone = await phoneContext(browser);
+  const open = async () => {
+    const p = await phone.newPage();
+    await p.goto(url);
+    await p.waitForFunction(() => window.ringfall && window.ringfall.firstFrameMs !== null, null, { timeout: 60000 });
+    return p;
+  };
+  try {
+    let p = await open();
+    const old = await p.evaluate(() => window.ringfall.version);
+    await p.evaluate(() => navigator.serviceWorker.ready);
+    for (const name of ['index.html', 'sw.js']) {
+      const path = join(root, name);
+      writeFileSync(path, readFileSync(path, 'utf8').replaceAll(old, 'newbuild01'));
+    }
+    // The open game and a reload keep the build they came with; the browser finds the new worker.
+    await p.reload();
+    await p.waitForFunction(() => window.ringfall && window.ringfall.firstFrameMs !== null, null, { timeout: 60000 });
+    assert.equal(await p.evaluate(() => window.ringfall.version), old, 'no switch in the middle of a session');
+    await p.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration()).waiting, null, { timeout: 30000 });
+    // Closed and started again: the new build, and only its copy is kept.
+    let version = old;
+    for (let tries = 0; tries < 10 && version === old; ++tries) {
+      await p.close();
+      await new Promise((ok) => setTimeout(ok, 300));
+      p = await open();
+      version = await p.evaluate(() => window.ringfall.version);
+    }
+    assert.equal(version, 'newbuild01');
+    assert.deepEqual(await p.evaluate(() => caches.keys()), ['ringfall-newbuild01']);
+  } finally {
+    await phone.close();
+    served.server.close();
+    rmSync(root, { recursive: true, force: true });
+  }
+});
+
 test('a lost graphics context comes back and the game goes on drawing', async () => {
   await load();
   const before = (await probe()).frames;
@@ -519,7 +564,7 @@ test('frames per second at one and three device pixels, the drawing resolution a
       });
       const fps = ((b.f - a.f) * 1000) / (b.t - a.t);
       console.log(`${scale} device pixel(s) per CSS pixel: ${fps.toFixed(1)} fps, drawing ${b.ratio.toFixed(2)} pixels per CSS pixel`);
-      assert.ok(b.ratio >= 1 - 1e-3 && b.ratio <= scale + 1e-3, `drawing ratio ${b.ratio}`);
+      assert.ok(b.ratio >= 0.75 - 1e-3 && b.ratio <= scale + 1e-3, `drawing ratio ${b.ratio}`);
     } finally {
       await c.close();
     }

@@ -10,7 +10,7 @@ bool ResolutionGovernor::Frame(double seconds) {
     if (seconds <= 0 || seconds > 0.25) return false;
     quick_ = seconds < kQuick ? quick_ + 1 : 0;
     sum_ += seconds;
-    if (++frames_ == kWindow) {
+    if (++frames_ == kWindow || sum_ >= kWindowSeconds) {
         double average = sum_ / frames_;
         frames_ = 0;
         sum_ = 0;

@@ -1,5 +1,5 @@
-// Holds the frame rate by trading drawing resolution: a run of slow frames lowers the scale of the
-// drawing buffer a step, a long run of quick ones tries a step back up (and waits longer before the
+// Holds the frame rate by trading drawing resolution: a run of slow frames (30, or a second and a half
+// of them on a very slow device) lowers the scale of the drawing buffer a step, a long run of quick ones tries a step back up (and waits longer before the
 // next try if that step was too much). The browser's window feeds it; plain arithmetic on frame
 // times, so tests can feed it too.
 #pragma once
@@ -17,7 +17,8 @@ public:
 
     static constexpr double kSlow = 1.0 / 50.0;   // a window averaging slower than this steps down
     static constexpr double kQuick = 1.0 / 57.0;  // ... quicker than this counts towards a step up
-    static constexpr int kWindow = 30;            // frames averaged for a step down
+    static constexpr int kWindow = 30;            // frames averaged for a step down...
+    static constexpr double kWindowSeconds = 1.5; // ...or fewer, when they take this long
     static constexpr float kStep = 0.85f;
 
 private:

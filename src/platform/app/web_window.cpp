@@ -182,8 +182,9 @@ private:
         emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
         if (cssW < 1 || cssH < 1) return;
         double device = std::max(1.0, emscripten_get_device_pixel_ratio());
-        // Never below one buffer pixel per CSS pixel: past that the picture is only blurred.
-        double ratio = std::max(1.0, device * governor_.scale());
+        // A slow phone with one device pixel per CSS pixel may still go down to three buffer
+        // pixels for four; below that the picture is only blurred.
+        double ratio = std::max(std::min(device, 0.75), device * governor_.scale());
         double w = cssW * ratio, h = cssH * ratio;
         double longest = std::max(w, h);
         if (longest > kMaxBufferSide) {
