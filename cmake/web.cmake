@@ -56,11 +56,15 @@ function(ringfall_web_executable target)
   set(pack "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data")
   # The fonts are most of the download: Droid Sans Fallback alone is 4 MB for some 30000 CJK
   # glyphs, of which the game's tables use a few hundred. Every text the game shows comes from
-  # data/, so each font is cut down to the characters of the tables there, plus the Latin,
-  # Cyrillic, punctuation, kana and full-width blocks for numbers and anything formatted around
-  # them. A text added to a table widens the cut at the next build.
+  # data/ or from the code (a sign or a separator), so each font is cut down to the characters
+  # of the tables and the sources, plus what text made at run time may need: ASCII and Latin-1,
+  # the Cyrillic alphabet (texts are shown in capitals), general and CJK punctuation, currency
+  # signs, the arrows, minus and infinity, and the full-width forms. A text added to a table
+  # widens the cut at the next build.
   find_program(RINGFALL_HB_SUBSET hb-subset)
   file(GLOB tables CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/*.csv")
+  file(GLOB_RECURSE code_texts CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/*.cpp")
+  list(APPEND tables ${code_texts})
   set(text_args)
   foreach(table ${tables})
     list(APPEND text_args "--text-file=${table}")
@@ -76,7 +80,7 @@ function(ringfall_web_executable target)
       add_custom_command(OUTPUT "${font_dir}/${name}"
         COMMAND ${CMAKE_COMMAND} -E make_directory "${font_dir}"
         COMMAND ${RINGFALL_HB_SUBSET} "${RINGFALL_WEB_FONTS}/${font}" ${text_args}
-          "--unicodes+=20-7E,A0-24F,400-45F,2000-206F,20A0-20CF,2190-21FF,3000-30FF,FF00-FFEF"
+          "--unicodes+=20-7E,A0-FF,400-45F,2000-206F,20A0-20CF,2190-2193,2212,221E,3000-303F,FF00-FFEF"
           --notdef-outline --no-hinting "--output-file=${font_dir}/${name}"
         DEPENDS "${RINGFALL_WEB_FONTS}/${font}" ${tables}
         COMMENT "Cutting ${name} down to the characters of the game's tables" VERBATIM)
