@@ -492,6 +492,20 @@ test('a new build is fetched in the background and taken whole at the next start
   }
 });
 
+test('the game runs inside a frame of another page', async () => {
+  const host = await phoneContext(browser);
+  const p = await host.newPage();
+  try {
+    await p.setContent(`<body style="margin:0"><iframe src="${base}?resolution=fixed" style="border:0;width:100vw;height:100vh"></iframe></body>`);
+    const frame = p.frames().find((f) => f !== p.mainFrame());
+    await frame.waitForFunction(() => window.ringfall && window.ringfall.firstFrameMs !== null, null, { timeout: 60000 });
+    await frame.waitForFunction(() => window.ringfall.probe().frames > 10);
+    assert.equal((await frame.evaluate(() => window.ringfall.ui('levelText'))).found, true, 'the menu is up');
+  } finally {
+    await host.close();
+  }
+});
+
 test('a lost graphics context comes back and the game goes on drawing', async () => {
   await load();
   const before = (await probe()).frames;
