@@ -1044,7 +1044,17 @@ void RenderFrame() {
     DrawList2D(Draw2D::Canvas(), w, h);
     DrawList2D(Draw2D::Overlay(), w, h);
     Draw2D::EndFrame();
+#ifdef __EMSCRIPTEN__
+    // In a browser glGetError waits for the GPU process to finish everything asked so far, which
+    // takes the GPU's work out of the time the page has for the next frame: once a second there.
+    static int sinceCheck = 0;
+    if (++sinceCheck >= 60) {
+        sinceCheck = 0;
+        CheckErrors();
+    }
+#else
     CheckErrors();
+#endif
     s.stats = s.building;
 }
 
