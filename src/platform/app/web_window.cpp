@@ -167,7 +167,8 @@ public:
     // The time since the last drawn frame, for the drawing resolution. The first second is left out:
     // its frames paint icons and build the scene.
     void FrameDrawn(double now) {
-        if (++drawn_ > 60 && lastFrame_ > 0 && !lost_ && !fixedResolution_ &&
+        if (firstFrame_ == 0) firstFrame_ = now;
+        if (now - firstFrame_ > 1000.0 && lastFrame_ > 0 && !lost_ && !fixedResolution_ &&
             governor_.Frame((now - lastFrame_) / 1000.0))
             Log::Info("drawing at " + std::to_string(int(std::lround(governor_.scale() * 100))) +
                       " % of the screen's resolution");
@@ -342,7 +343,7 @@ private:
     Rect safe_;
     bool lost_ = false;
     double lastFrame_ = 0;  // ms
-    long drawn_ = 0;
+    double firstFrame_ = 0;  // ms
     // The page's ?resolution=fixed (tests, measurements) keeps the device's full resolution.
     bool fixedResolution_ = ringfall_fixed_resolution() != 0;
     ResolutionGovernor governor_;
