@@ -1,7 +1,10 @@
 // Canvas scaling, rectangle layout, layout groups and image geometry (fill amounts, slicing).
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "platform/core/log.h"
 #include "platform/ui/layout_group.h"
 #include "ui/ui_fixture.h"
 
@@ -366,6 +369,69 @@ TEST_F(ImageGeometry, CanvasPaintsInHierarchyOrderAndClipsMaskedChildren) {
     DrawList none;
     UISystem::Paint(none);
     EXPECT_TRUE(none.empty());
+}
+
+// ---- text widgets ---------------------------------------------------------------------------------
+
+class TextWidgets : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        GameObject* badge = GameObject::Create("badge", MakeCanvas("canvas")->gameObject());
+        Place(badge, {60, 60});
+        text = badge->AddComponent<Text>();
+        text->fontSize = 40;
+        text->horizontalOverflow = HorizontalWrapMode::Overflow;
+        Log::SetSink([this](LogLevel, std::string_view t) { lines.emplace_back(t); });
+    }
+    void TearDown() override {
+        Log::SetSink({});
+        UiFixture::TearDown();
+    }
+    static size_t Indices(const DrawList& l) {
+        size_t n = 0;
+        for (const auto& c : l.commands()) n += c.indexCount;
+        return n;
+    }
+    size_t Paint() {
+        DrawList l;
+        UISystem::Paint(l);
+        return Indices(l);
+    }
+    Text* text = nullptr;
+    std::vector<std::string> lines;
+};
+
+TEST_F(TextWidgets, ATextThatDoesNotFitIsReportedOnceWithItsPlace) {
+    text->text = "100";
+    Paint();
+    Paint();
+    EXPECT_FALSE(text->fits());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("canvas/badge \"100\""), std::string::npos) << lines[0];
+    // Shrunk to a size that fits, it is not reported.
+    text->resizeTextForBestFit = true;
+    text->resizeTextMinSize = 10;
+    text->resizeTextMaxSize = 40;
+    Paint();
+    EXPECT_TRUE(text->fits());
+    EXPECT_EQ(lines.size(), 1u);
+    // A longer number that cannot shrink far enough is reported in its turn.
+    text->text = "1000000";
+    text->resizeTextMinSize = 30;
+    Paint();
+    EXPECT_FALSE(text->fits());
+    EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST_F(TextWidgets, AnOutlineDrawsTheGlyphsAllRoundUnderTheText) {
+    text->text = "Go";
+    const size_t plain = Paint();
+    ASSERT_GT(plain, 0u);
+    text->gameObject()->AddComponent<Outline>();
+    EXPECT_EQ(Paint(), 9 * plain);
+    text->gameObject()->AddComponent<Shadow>();
+    EXPECT_EQ(Paint(), 10 * plain);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // truncation and best fit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -185,8 +186,11 @@ TEST(TextLayout, WrapsBetweenWordsAndBetweenCjkCharacters) {
     EXPECT_EQ(Lines("aaa aaa aaa", Settings(word - 1)), (L{"aaa", "aaa", "aaa"}));
     // Spaces at the end of a line do not push it over.
     EXPECT_EQ(Lines("aaa    aaa", Settings(Width("aaa") + 1)), (L{"aaa", "aaa"}));
-    // A word wider than the line is cut where it must be.
-    EXPECT_EQ(Lines("abcdefgh", Settings(Width("abcd") + 0.5f)), (L{"abcd", "efgh"}));
+    // A word wider than the line is never cut: it runs over and the text does not fit.
+    EXPECT_EQ(Lines("abcdefgh", Settings(Width("abcd") + 0.5f)), (L{"abcdefgh"}));
+    EXPECT_EQ(Lines("ab abcdefgh cd", Settings(Width("abcd") + 0.5f)), (L{"ab", "abcdefgh", "cd"}));
+    EXPECT_FALSE(LayoutText("abcdefgh", Settings(Width("abcd") + 0.5f)).fits);
+    EXPECT_TRUE(LayoutText("ab cd", Settings(Width("abcd") + 0.5f)).fits);
     // Line feeds always break, empty lines included.
     EXPECT_EQ(Lines("one\n\ntwo", Settings(1000)), (L{"one", "", "two"}));
     // Without wrapping only line feeds break.
@@ -278,6 +282,46 @@ TEST(TextLayout, BestFitPicksTheLargestSizeThatFits) {
     EXPECT_EQ(LayoutText("Hi", s).fontSize, 60.0f);
     s.extents = {300, 2};
     EXPECT_EQ(LayoutText(text, s).fontSize, 8.0f);
+}
+
+TEST(TextLayout, BestFitShrinksLongWordsWholeAndSaysWhenEvenTheSmallestSizeFails) {
+    // The words players saw cut in two: each must come out on its lines whole, smaller than the
+    // largest size, in a box narrower than the word is at that size.
+    struct Case {
+        const char* text;
+        HorizontalWrapMode wrap;
+        L lines;
+    } cases[] = {
+        {"WIEDERBELEBEN", HorizontalWrapMode::Wrap, {"WIEDERBELEBEN"}},
+        {"Конфиденциальность", HorizontalWrapMode::Wrap, {"Конфиденциальность"}},
+        {"GRATIS NEUSTART", HorizontalWrapMode::Wrap, {"GRATIS", "NEUSTART"}},
+        {"100", HorizontalWrapMode::Overflow, {"100"}},  // a level number on its badge
+    };
+    for (const Case& c : cases) {
+        float longest = 0.0f;
+        for (const std::string& word : c.lines) longest = std::max(longest, Width(word));
+        TextSettings s = Settings(longest * 0.8f, 100);
+        s.horizontalOverflow = c.wrap;
+        s.bestFit = true;
+        s.minSize = 6;
+        s.maxSize = 20;
+        TextLayout l = LayoutText(c.text, s);
+        EXPECT_TRUE(l.fits) << c.text;
+        EXPECT_LT(l.fontSize, 20.0f) << c.text;
+        EXPECT_LE(l.width, s.extents.x) << c.text;
+        EXPECT_EQ(Lines(c.text, s), c.lines) << c.text;
+        // Above the size it needs, it no longer fits.
+        s.minSize = int(l.fontSize) + 1;
+        EXPECT_FALSE(LayoutText(c.text, s).fits) << c.text;
+    }
+    // A number allowed to run below its box is fitted across only.
+    TextSettings tall = Settings(300, 10);
+    tall.horizontalOverflow = HorizontalWrapMode::Overflow;
+    tall.verticalOverflow = VerticalWrapMode::Overflow;
+    tall.bestFit = true;
+    tall.minSize = 6;
+    tall.maxSize = 40;
+    EXPECT_EQ(LayoutText("7", tall).fontSize, 40.0f);
 }
 
 TEST(TextLayout, TagColoursKeepTheTextsAlpha) {

@@ -2,6 +2,10 @@
 #include "platform/ui/text.h"
 
 #include <cmath>
+#include <cstdio>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 
 namespace engine {
 
@@ -40,8 +44,20 @@ const TextLayout& Text::LayoutFor(glm::vec2 extents) {
         cache_.text = text;
         cache_.settings = s;
         cache_.valid = true;
+        cache_.reported = false;
     }
     return cache_.layout;
+}
+
+bool Text::fits() {
+    return layout().fits;
+}
+
+std::string Text::path() const {
+    std::string out;
+    for (const GameObject* g = gameObject(); g; g = g->parent())
+        out = out.empty() ? g->name : g->name + "/" + out;
+    return out;
 }
 
 const TextLayout& Text::layout() {
@@ -59,6 +75,12 @@ float Text::preferredHeight() {
 void Text::Draw(DrawList& list, const GraphicContext& ctx) {
     if (text.empty()) return;
     const TextLayout& l = LayoutFor(ctx.rect.size());
+    if (!l.fits && !cache_.reported && ctx.rect.width > 0.0f && ctx.rect.height > 0.0f) {
+        cache_.reported = true;
+        char box[64];
+        std::snprintf(box, sizeof box, "%.0fx%.0f at size %.0f", ctx.rect.width, ctx.rect.height, l.fontSize);
+        Log::Warning("text does not fit its " + std::string(box) + ": " + path() + " \"" + text + "\"");
+    }
     Color k = tint;
     k.a *= ctx.alpha;
     if (const Outline* o = GetComponent<Outline>(); o && o->enabled()) {

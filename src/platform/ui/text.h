@@ -1,5 +1,6 @@
 // Text widgets: a string with rich-text colour tags laid out in the rectangle (wrapping, alignment,
-// truncation, best fit) and drawn from the glyph atlas.
+// truncation, best fit, a report of a text that does not fit) and drawn from the glyph atlas, with an
+// optional shadow or outline.
 #pragma once
 
 #include <string>
@@ -29,6 +30,11 @@ class Text : public Graphic {
     const TextLayout& layout();
     float preferredWidth();   // widest line, unwrapped
     float preferredHeight();  // all lines, wrapped at the current width
+    // False when the words do not fit the rectangle even at the smallest size best fit may take. Such a
+    // text is also reported in the log, once for each text and rectangle it is drawn in.
+    bool fits();
+    // Where the text sits in the object tree ("canvas/menu/startBTN/Text"), for reports.
+    std::string path() const;
 
     TextSettings settings(glm::vec2 extents) const;
     void Draw(DrawList& list, const GraphicContext& ctx) override;
@@ -40,6 +46,7 @@ private:
         std::string text;
         TextSettings settings;
         TextLayout layout;
+        bool reported = false;
     } cache_;
 };
 

@@ -47,8 +47,7 @@ Metrics LineMetrics(const FontFace* primary) {
     return {primary->ascent(), primary->descent(), primary->lineGap()};
 }
 
-TextLayout LayoutAt(const std::vector<StyledChar>& chars, const TextSettings& s, float fontSize,
-                    VerticalWrapMode vertical) {
+TextLayout LayoutAt(const std::vector<StyledChar>& chars, const TextSettings& s, float fontSize) {
     TextLayout out;
     out.fontSize = fontSize;
     bool bold = IsBold(s.style);
@@ -87,10 +86,12 @@ TextLayout LayoutAt(const std::vector<StyledChar>& chars, const TextSettings& s,
             x = 0.0f;
             continue;
         }
-        if (wrap && !m[i].space && i > lineStart && x + m[i].advance > width + 0.001f * fontSize) {
-            size_t at = lastBreak > lineStart ? lastBreak : i;
+        // A word wider than the line is never cut: it runs over, and the layout says it does not fit
+        // (best fit shrinks it instead).
+        if (wrap && !m[i].space && lastBreak > lineStart && x + m[i].advance > width + 0.001f * fontSize) {
+            const size_t at = lastBreak;
             ranges.push_back({lineStart, at});
-            lineStart = lastBreak = at;
+            lineStart = at;
             x = 0.0f;
             for (size_t k = at; k < i; ++k) x += m[k].advance;
         }
@@ -133,7 +134,7 @@ TextLayout LayoutAt(const std::vector<StyledChar>& chars, const TextSettings& s,
 
     // Truncation keeps the lines that fit entirely.
     size_t shown = lines.size();
-    if (vertical == VerticalWrapMode::Truncate) {
+    if (s.verticalOverflow == VerticalWrapMode::Truncate) {
         shown = 0;
         while (shown < lines.size() &&
                lines[shown].baseline - lines[shown].descent <= s.extents.y + 0.01f * fontSize)
@@ -141,6 +142,9 @@ TextLayout LayoutAt(const std::vector<StyledChar>& chars, const TextSettings& s,
         out.truncated = shown < lines.size();
     }
     lines.resize(shown);
+    float widest = 0.0f;
+    for (const TextLine& line : lines) widest = std::max(widest, line.width);
+    out.fits = !out.truncated && widest <= width + 0.01f * fontSize;
 
     float block = lines.empty() ? 0.0f : lines.back().baseline - lines.back().descent;
     float top = s.extents.y - (s.extents.y - block) * AnchorDown(s.alignment);
@@ -186,22 +190,20 @@ TextLayout LayoutText(std::string_view utf8, const TextSettings& s) {
     TextLayout out;
     if (s.bestFit && s.maxSize >= s.minSize && s.minSize > 0) {
         // Whole sizes only, so that the text does not shimmer while its rectangle animates.
+        // A text that may run below its rectangle is fitted to the width alone.
         int lo = s.minSize, hi = s.maxSize, best = s.minSize;
         while (lo <= hi) {
             int mid = (lo + hi) / 2;
-            TextLayout t = LayoutAt(chars, s, float(mid), VerticalWrapMode::Truncate);
-            bool fits = !t.truncated &&
-                        (s.horizontalOverflow == HorizontalWrapMode::Wrap || t.width <= s.extents.x + 0.01f);
-            if (fits) {
+            if (LayoutAt(chars, s, float(mid)).fits) {
                 best = mid;
                 lo = mid + 1;
             } else {
                 hi = mid - 1;
             }
         }
-        out = LayoutAt(chars, s, float(best), s.verticalOverflow);
+        out = LayoutAt(chars, s, float(best));
     } else {
-        out = LayoutAt(chars, s, s.fontSize, s.verticalOverflow);
+        out = LayoutAt(chars, s, s.fontSize);
     }
     out.chars = std::move(chars);
     return out;

@@ -1,6 +1,7 @@
 // Text layout: rich text to lines of placed glyphs inside a rectangle, with wrapping (between words,
-// and between Chinese, Japanese and Korean characters), alignment, line spacing, vertical truncation
-// and best fit. Pure computation on font metrics, so widgets, the immediate-mode label and tests share it.
+// and between Chinese, Japanese and Korean characters, never inside a word), alignment, line spacing,
+// vertical truncation, best fit, and whether the text fits its rectangle at all. Pure computation on font
+// metrics, so widgets, the immediate-mode label and tests share it.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -56,6 +57,9 @@ struct TextLayout {
     float width = 0.0f;               // widest shown line
     float height = 0.0f;              // height of every line, shown or not
     bool truncated = false;           // lines were dropped because they did not fit vertically
+    // Every word is inside the rectangle: no line is wider and none was dropped (a text allowed to run
+    // below its rectangle is measured across only).
+    bool fits = true;
 };
 
 TextLayout LayoutText(std::string_view utf8, const TextSettings& settings);
