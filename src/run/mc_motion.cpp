@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "infra/Debug.h"
+#include "infra/LanguageLocalizationManager.h"
 #include "infra/PerformanceRecoder.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -116,7 +117,8 @@ void mc::Update() {
     if (Base::GameMode != 0) {
         if (UI* ui = UI::Instance()) {
             if (ui->HELLCURRENTTEXT) ui->HELLCURRENTTEXT->text = std::to_string(currentPlayformId);
-            if (ui->HELLREMAINTEXT) ui->HELLREMAINTEXT->text = "REMAIN: " + std::to_string(count - 1 - currentPlayformId);
+            if (ui->HELLREMAINTEXT) ui->HELLREMAINTEXT->text =
+                    LanguageLocalizationManager::Text("HELL_REMAIN", std::to_string(count - 1 - currentPlayformId));
         }
         if (currentPlayformId >= 1 && count >= 2) {
             const int percent = HellPercent();

@@ -146,7 +146,7 @@ engine::Routine mc::NextLevel() {
     UnAdsManager* ads = UnAdsManager::instance.get();
     if (normal) {
         const int giveSpirit = Config::Instance().value(Config::FinishGiveSpirit);
-        SetText(finishLevelText, "Level " + std::to_string(Base::currentLevel) + " passed");
+        SetText(finishLevelText, LanguageLocalizationManager::Text("LEVEL_PASSED", std::to_string(Base::currentLevel)));
         SetText(finishSpiritText, "+" + std::to_string(giveSpirit));
 
         // The nearest skin still to be earned, with how far the player is from it.
@@ -191,7 +191,7 @@ engine::Routine mc::NextLevel() {
         if (UI* screens = UI::Instance()) screens->updateDataCurrency();
     } else {
         Base::setHellData(Base::GameMode, 100);
-        SetText(finishLevelText, "THIS STAGE PASSED");
+        SetText(finishLevelText, LanguageLocalizationManager::Text("STAGE_PASSED"));
         Show(finishMenu, true);
         if (ads) ads->firstTime = false;
     }
