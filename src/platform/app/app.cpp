@@ -26,6 +26,7 @@ std::string Usage() {
            "  --headless            run without a window, sound or GPU\n"
            "  --frames N            run N frames, then exit (headless frames last 1/60 s)\n"
            "  --screenshot FILE     after the last frame, write the screen to a PNG file\n"
+           "  --draw-last N         with --frames: draw only the last N frames (quicker screenshots)\n"
            "  --size WxH            window size in pixels (default 540x960)\n"
            "  --scene NAME          scene to start (game, gallery)\n"
            "  --profile-dir DIR     folder of the saved profile\n"
@@ -73,6 +74,10 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
                 return error = "--size needs WIDTHxHEIGHT, not " + v, false;
             o.width = int(w);
             o.height = int(h);
+        } else if (a == "--draw-last") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 1) return error = "--draw-last needs a count, not " + v, false;
+            o.drawLast = int(n);
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else if (a == "--profile-dir") {
@@ -205,6 +210,7 @@ int App::Run() {
             if (frame == 0) dt = fixed;
             lastNow_ = now;
         }
+        draws_ = options_.drawLast < 0 || options_.frames < 0 || frame >= options_.frames - options_.drawLast;
         if (!Step(dt)) break;
         ++frame;
         if (quit_) break;

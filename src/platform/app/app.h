@@ -17,6 +17,7 @@ namespace engine {
 struct AppOptions {
     bool headless = false;
     int frames = -1;          // -1: until the window closes
+    int drawLast = -1;        // with frames: only the last N are drawn (-1: all), for quick screenshots
     std::string screenshot;   // PNG written after the last frame
     std::string profileDir;   // settings store folder
     std::string dataDir;      // data folder
@@ -77,6 +78,8 @@ public:
     // Ends Run after the current frame (the screenshot, if asked for, is still written).
     void RequestQuit() { quit_ = true; }
 
+    // False for the frames a run with --draw-last steps without drawing.
+    bool drawsThisFrame() const { return draws_; }
     Window* window() { return window_.get(); }
     HeadlessWindow* headless() { return dynamic_cast<HeadlessWindow*>(window_.get()); }
     const AppOptions& options() const { return options_; }
@@ -93,6 +96,7 @@ private:
     std::unique_ptr<Window> window_;
     double lastNow_ = 0.0;
     bool quit_ = false;
+    bool draws_ = true;
 };
 
 }  // namespace engine

@@ -1071,7 +1071,12 @@ bool Install() {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info(std::string("renderer: ") + (version ? version : "?") + " on " + (renderer ? renderer : "?"));
-    World::Get().SetHook(World::Phase::Render, "render", [] { RenderFrame(); });
+    World::Get().SetHook(World::Phase::Render, "render", [] {
+        if (App::Get().drawsThisFrame())
+            RenderFrame();
+        else
+            Draw2D::EndFrame();  // as headless: what the UI queued must not pile up
+    });
     App::Get().screenshot = [](const std::string& path) { return WriteScreenshot(path); };
     return true;
 }
