@@ -135,15 +135,13 @@ void initGiftItem1::setTitle() {
         return;
     }
     shop::SetText(gameObject()->FindChild("title"), shop::Localized("BUNDLE"));
-    // Two items a line, so that no item is cut in two by the wrap.
+    // The items flow as the row's width allows; no-break spaces keep each count with its item.
     std::string line;
-    size_t n = 0;
     for (const auto& [type, count] : items) {
-        if (n > 0) line += n % 2 == 0 ? "\n" : " · ";
-        ++n;
+        if (!line.empty()) line += "\u00A0· ";  // the dot stays at the end of its line
         const bool counted = type == GiftItemType::Coin || type == GiftItemType::Crown ||
                              type == GiftItemType::Spirit || type == GiftItemType::Revive;
-        line += counted ? std::to_string(count) + " " + ItemName(type, count) : ItemName(type, count);
+        line += counted ? std::to_string(count) + "\u00A0" + ItemName(type, count) : ItemName(type, count);
     }
     shop::SetText(gameObject()->FindChild("contents"), line);
 }

@@ -191,6 +191,8 @@ TEST(TextLayout, WrapsBetweenWordsAndBetweenCjkCharacters) {
     EXPECT_EQ(Lines("ab abcdefgh cd", Settings(Width("abcd") + 0.5f)), (L{"ab", "abcdefgh", "cd"}));
     EXPECT_FALSE(LayoutText("abcdefgh", Settings(Width("abcd") + 0.5f)).fits);
     EXPECT_TRUE(LayoutText("ab cd", Settings(Width("abcd") + 0.5f)).fits);
+    // A no-break space holds its words together.
+    EXPECT_EQ(Lines("aaa 20\u00A0aaa", Settings(Width("aaa 20") + 1)), (L{"aaa", "20\u00A0aaa"}));
     // Line feeds always break, empty lines included.
     EXPECT_EQ(Lines("one\n\ntwo", Settings(1000)), (L{"one", "", "two"}));
     // Without wrapping only line feeds break.

@@ -98,7 +98,8 @@ TextLayout LayoutAt(const std::vector<StyledChar>& chars, const TextSettings& s,
         x += m[i].advance;
         if (i + 1 < chars.size()) {
             uint32_t a = chars[i].codepoint, b = chars[i + 1].codepoint;
-            if ((m[i].space && !m[i + 1].space && !m[i + 1].newline) || CanBreakBetween(a, b))
+            // A no-break space keeps the words on either side together ("20 Coins").
+            if ((m[i].space && a != 0xA0 && !m[i + 1].space && !m[i + 1].newline) || CanBreakBetween(a, b))
                 lastBreak = i + 1;
         }
     }
