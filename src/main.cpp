@@ -1,6 +1,6 @@
 // Ringfall's entry point: parses the command line, starts the engine and the game, runs frames.
-// Besides the engine's options it takes the developers' own: the bot, a start level and a screen to
-// photograph.
+// Besides the engine's options it takes the developers' own: the bot, a start level, a screen to
+// photograph and a check of the texts on it.
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "ads/UnAdsManager.h"
 #include "bot/Bot.h"
 #include "bot/ScreenMoments.h"
+#include "bot/TextCheck.h"
 #include "platform/app/app.h"
 #include "platform/storage/settings.h"
 #include "scene/GameSetup.h"
@@ -28,6 +29,8 @@ const char* kGameUsage =
     "  --until-level N       stop once level N is won, and print what the rewarded videos did\n"
     "  --store-traffic       at the end, print what the settings store wrote to the disk\n"
     "  --store-journal FILE  record every commit of the settings store in FILE (scripts/kill-test)\n"
+    "  --check-texts         after the last frame, list the shown texts that do not fit, show a key or\n"
+    "                        read English in another language; such a text fails the run (exit code 4)\n"
 
 #if RINGFALL_LAB
     "  --describe-level N    print level N as the game builds it, as JSON (with --hell K: hell stage K;\n"
@@ -45,6 +48,7 @@ struct GameOptions {
     bool storeTraffic = false;
     int describeLevel = 0;  // 0: play
     int hell = 0;
+    bool checkTexts = false;
 };
 
 // Takes the game's own options out of argv; false with a message on a bad one.
@@ -87,6 +91,8 @@ bool TakeGameOptions(std::vector<const char*>& args, GameOptions& g, std::string
             (a == "--hell" ? g.hell : g.describeLevel) = n;
         } else if (a == "--store-traffic") {
             g.storeTraffic = true;
+        } else if (a == "--check-texts") {
+            g.checkTexts = true;
         } else if (a == "--shot-when") {
             g.shotWhen = hasValue ? args[++i] : "";
             if (!bot::ScreenMoment().Set(g.shotWhen))
@@ -138,7 +144,15 @@ int main(int argc, char** argv) {
             if (game::Base::currentLevel >= game.untilLevel) engine::App::Get().RequestQuit();
         };
     }
-    int code = game::RunGame(argc > 0 ? argv[0] : "ringfall", options, startLevel);
+    if (!game::OpenGame(argc > 0 ? argv[0] : "ringfall", options, startLevel)) return 2;
+    engine::App& app = engine::App::Get();
+    int code = app.Run();
+    if (game.checkTexts) {
+        const std::vector<std::string> faults = bot::CheckShownTexts();
+        for (const std::string& f : faults) std::fprintf(stderr, "text: %s\n", f.c_str());
+        if (!faults.empty() && code == 0) code = 4;
+    }
+    app.Close();
     if (game.untilLevel > 0) {
         const game::RewardedCounts& v = game::RewardedAds::counts;
         std::printf("level reached %d; rewarded videos: %d shown, %d watched to the end, %d closed early, %d failed, "

@@ -70,13 +70,4 @@ bool OpenGame(const std::string& executablePath, const engine::AppOptions& optio
     return true;
 }
 
-int RunGame(const std::string& executablePath, const engine::AppOptions& options,
-            const std::function<void()>& beforeFirstScene) {
-    if (!OpenGame(executablePath, options, beforeFirstScene)) return 2;
-    engine::App& app = engine::App::Get();
-    int code = app.Run();
-    app.Close();
-    return code;
-}
-
 }  // namespace game

@@ -1,5 +1,5 @@
 // Starting the game: opens the profile store and the data folder, registers the game's scenes and
-// runs the main loop.
+// builds the first scene (the caller runs the frames).
 #pragma once
 
 #include <functional>
@@ -17,7 +17,5 @@ void RegisterScenes();
 // beforeFirstScene runs once the profile store is open (the --level option writes the level there).
 bool OpenGame(const std::string& executablePath, const engine::AppOptions& options,
               const std::function<void()>& beforeFirstScene = {});
-int RunGame(const std::string& executablePath, const engine::AppOptions& options,
-            const std::function<void()>& beforeFirstScene = {});
 
 }  // namespace game

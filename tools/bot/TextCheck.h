@@ -1,0 +1,15 @@
+// What a reader would object to in the words on the screen, for the screenshot runs in every language:
+// a text that does not fit its box even at its smallest size, a localization key shown as it is, and
+// English where the language in use has words of its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bot {
+
+// One line per fault among the texts shown now ("canvas/menu/startBTN/Text: ..."); empty when the
+// screen reads well.
+std::vector<std::string> CheckShownTexts();
+
+}  // namespace bot
