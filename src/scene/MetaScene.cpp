@@ -269,8 +269,8 @@ void BuildStageCell(GameObject* root) {
     number->fontStyle = engine::FontStyle::Bold;
     cell->number = number;
     cell->name =
-        Words("name", c, Across(168.0f, 250.0f, 30.0f, 64.0f), "", 48, kWhite, TextAnchor::MiddleLeft);
-    cell->desc = Words("desc", c, Across(168.0f, 250.0f, -34.0f, 56.0f), "", 34, kHellInk,
+        Words("name", c, Across(168.0f, 250.0f, 40.0f, 58.0f), "", 46, kWhite, TextAnchor::MiddleLeft);
+    cell->desc = Words("desc", c, Across(168.0f, 250.0f, -30.0f, 80.0f), "", 32, kHellInk,
                        TextAnchor::MiddleLeft, false);
     engine::Text* rate =
         ui::Label("rate", c, Place::At({1.0f, 0.5f}, {-128.0f, 24.0f}, {210.0f, 70.0f}), "0%", 54, kGold);

@@ -268,18 +268,18 @@ void BuildInfoBox(UI& ui, GameObject* play) {
         const char* name = side < 0 ? "levelFrom" : "levelTo";
         engine::Image* disc = ui::Picture(std::string(name) + "Disc", info, AtCentre(380.0f * float(side), 0.0f, {130.0f, 130.0f}),
                                           Icon("ring"), side < 0 ? Color(1.0f, 0.62f, 0.2f, 1.0f) : Color(0.35f, 0.85f, 0.45f, 1.0f));
-        Shadowed(Number(name, disc->gameObject(), Place::Fill(),
+        Outlined(Number(name, disc->gameObject(), Place::Fill({14.0f, 0.0f}),
                         std::to_string(UI::LevelNumber() + (side < 0 ? 0 : 1)), 56));
     }
-    Shadowed(Number("scoreText", info, AtCentre(0.0f, -160.0f, {600.0f, 150.0f}), "0", 140));
+    Outlined(Number("scoreText", info, AtCentre(0.0f, -160.0f, {600.0f, 150.0f}), "0", 140));
     engine::Text* now = Number("scoreNowText", info, AtCentre(0.0f, -240.0f, {200.0f, 50.0f}), "3", 30);
     now->gameObject()->SetActive(false);
 
     GameObject* hell = ui::Object("HelInfoBox", play, AtTop(0.0f, 480.0f, {800.0f, 120.0f}));
     hell->SetActive(false);
     ui.HelInfoBox = hell;
-    ui.HELLCURRENTTEXT = Shadowed(Number("HELLCURRENTTEXT", hell, AtCentre(0.0f, 20.0f, {400.0f, 70.0f}), "0", 60, kGold));
-    ui.HELLREMAINTEXT = Shadowed(Number("HELLREMAINTEXT", hell, AtCentre(0.0f, -40.0f, {600.0f, 50.0f}), "", 36));
+    ui.HELLCURRENTTEXT = Outlined(Number("HELLCURRENTTEXT", hell, AtCentre(0.0f, 20.0f, {400.0f, 70.0f}), "0", 60, kGold));
+    ui.HELLREMAINTEXT = Outlined(Number("HELLREMAINTEXT", hell, AtCentre(0.0f, -40.0f, {600.0f, 50.0f}), "", 36));
 }
 
 void BuildPlayOverlays(UI& ui, GameObject* play) {
@@ -292,13 +292,13 @@ void BuildPlayOverlays(UI& ui, GameObject* play) {
     Number("best", best, Place{{0, 0}, {1, 1}, {40.0f, 0.0f}, {-120.0f, 0.0f}}, "", 44);
 
     // The caption of the level; the first pass hides it.
-    engine::Text* stage = Shadowed(Number("stageText", info, AtCentre(0.0f, -960.0f, {900.0f, 120.0f}), "", 84, kWhite));
+    engine::Text* stage = Outlined(Number("stageText", info, AtCentre(0.0f, -960.0f, {900.0f, 120.0f}), "", 84, kWhite));
     ui.stageText = stage->gameObject();
 
     // Rising "+points" texts above the ball.
     GameObject* scores = ui::Object("AddScore", play, AtCentre(170.0f, 160.0f, {400.0f, 120.0f}));
     auto* spawner = scores->AddComponent<NewAddCoreText>();
-    engine::Text* tmpl = Shadowed(Number("AddScoreTemplate", scores, Place::Fill(), "+0", 88, kWhite));
+    engine::Text* tmpl = Outlined(Number("AddScoreTemplate", scores, Place::Fill(), "+0", 88, kWhite));
     auto rise = Clip("AddScore", engine::WrapMode::Once);
     // The spawner moves the copies; the clip pops each one in and fades it out.
     for (const char* axis : {"localScale.x", "localScale.y"})
@@ -465,7 +465,7 @@ GameObject* DialogBox(const std::string& name, GameObject* canvas, vec2 size, co
     Shade(box);
     engine::Image* panel = Panel("panel", box, AtCentre(0.0f, 0.0f, size));
     if (!titleKey.empty())
-        Words("title", panel->gameObject(), Place::At({0.5f, 1.0f}, {0.0f, -80.0f}, {size.x - 200.0f, 90.0f}), titleKey,
+        Words("title", panel->gameObject(), Place::At({0.5f, 1.0f}, {0.0f, -80.0f}, {size.x - 300.0f, 90.0f}), titleKey,
               64, kInk);
     if (panelOut) *panelOut = panel;
     box->SetActive(false);

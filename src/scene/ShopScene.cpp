@@ -101,7 +101,7 @@ GameObject* BuildGiftRow(GameObject* templates) {
     engine::Image* glow = ui::Picture("BG", img, Place::At({0.0f, 0.5f}, {125.0f, 0.0f}, {250.0f, 250.0f}),
                                       nullptr, Color(1.0f, 0.85f, 0.35f, 0.9f));
     glow->preserveAspect = true;
-    engine::Image* ribbon = Panel("ribbon", img, Place::At({1.0f, 1.0f}, {-190.0f, 2.0f}, {300.0f, 56.0f}),
+    engine::Image* ribbon = Panel("ribbon", img, Place::At({1.0f, 1.0f}, {-200.0f, 2.0f}, {340.0f, 56.0f}),
                                   "button_orange", kWhite, false);
     Shadowed(Words("Text", ribbon->gameObject(), Place::Fill({14.0f, 6.0f}), "BEST_VALUE", 30, kWhite));
     img->SetActive(false);
@@ -112,16 +112,16 @@ GameObject* BuildGiftRow(GameObject* templates) {
         ui::Object("itemIcon", row, Place::At({0.0f, 0.5f}, {125.0f, 0.0f}, {170.0f, 170.0f}));
     (void)itemIcon;
     // Between the item icon and the price: from 260 to 620 across the row.
-    Fitted("title", row, Place{{0, 1}, {0, 1}, {440.0f, -62.0f}, {360.0f, 70.0f}}, "", 50, kInk,
+    Fitted("title", row, Place{{0, 1}, {0, 1}, {440.0f, -52.0f}, {360.0f, 70.0f}}, "", 50, kInk,
            TextAnchor::MiddleLeft);
     engine::Text* count =
         Fitted("count", row, Place{{0, 0}, {0, 0}, {245.0f + 170.0f, 62.0f}, {340.0f, 70.0f}}, "", 52,
                Color(0.95f, 0.55f, 0.1f, 1.0f), TextAnchor::MiddleLeft);
     (void)count;
     engine::Text* contents =
-        Fitted("contents", row, Place{{0, 0}, {0, 0}, {245.0f + 200.0f, 70.0f}, {400.0f, 116.0f}}, "", 30,
+        Fitted("contents", row, Place{{0, 0}, {0, 0}, {245.0f + 185.0f, 74.0f}, {370.0f, 132.0f}}, "", 30,
                kSoftInk, TextAnchor::UpperLeft, false);
-    contents->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+    contents->lineSpacing = 0.95f;  // a big bundle takes four lines
 
     // The price: a pill that is the button's look, the currency icon and the number over it.
     engine::Image* pill =
@@ -131,10 +131,10 @@ GameObject* BuildGiftRow(GameObject* templates) {
     Shadowed(
         Fitted("money", row, Place::At({1.0f, 0.5f}, {-130.0f, 13.0f}, {180.0f, 80.0f}), "", 50, kWhite));
     GameObject* badge =
-        ui::Object("adBadge", row, Place::At({1.0f, 0.5f}, {-150.0f, 13.0f}, {220.0f, 80.0f}));
-    IconPic("Icon", badge, Place::At({0.0f, 0.5f}, {40.0f, 0.0f}, {76.0f, 76.0f}), "ad");
+        ui::Object("adBadge", row, Place::At({1.0f, 0.5f}, {-150.0f, 13.0f}, {250.0f, 80.0f}));
+    IconPic("Icon", badge, Place::At({0.0f, 0.5f}, {-8.0f, 0.0f}, {64.0f, 64.0f}), "ad");
     Shadowed(
-        Words("Text", badge, Place{{0, 0}, {1, 1}, {40.0f, 0.0f}, {-86.0f, 0.0f}}, "FORFREE", 42, kWhite));
+        Words("Text", badge, Place{{0, 0}, {1, 1}, {12.0f, 0.0f}, {-40.0f, 0.0f}}, "FORFREE", 42, kWhite));
     badge->SetActive(false);
     widget->adBadge = badge;
     widget->pillOn = game::Icon("button_green");
@@ -312,11 +312,8 @@ void BuildShopPanel(GameObject* boxes, GameObject* templates) {
                     Place::At({0.5f, 1.0f}, {x, -chipH * 0.5f}, {chipW, chipH}), game::Icon("panel_dark"));
         chip->GetComponent<engine::Image>()->color = kPill;
         control->pageChips.push_back(chip->gameObject());
-        IconPic("Icon", chip->gameObject(), Place::At({0.5f, 1.0f}, {0.0f, -52.0f}, {80.0f, 80.0f}), p.icon);
-        engine::Text* caption =
-            Words("Text", chip->gameObject(), Place{{0, 0}, {1, 0}, {0.0f, 32.0f}, {-16.0f, 44.0f}}, p.key,
-                  30, kWhite);
-        caption->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+        IconPic("Icon", chip->gameObject(), Place::At({0.5f, 1.0f}, {0.0f, -42.0f}, {60.0f, 60.0f}), p.icon);
+        Words("Text", chip->gameObject(), Place{{0, 0}, {1, 0}, {0.0f, 40.0f}, {-12.0f, 70.0f}}, p.key, 30, kWhite);
         const int type = p.type;
         chip->onClick.AddListener<ShopShowControll>(control,
                                                     [type](ShopShowControll& s) { s.ShowShop(type); });
