@@ -35,14 +35,14 @@ std::string Plain(std::string_view text) {
     return out.substr(first, out.find_last_not_of(" \n\t") - first + 1);
 }
 
-// Whether text reads as the table's line with its "XXX" and "YYY" filled in.
+// Whether text reads as the table's line with its "XXX" and "YYY" filled in by a word or a number
+// (one or more characters, no space).
 bool Matches(std::string_view text, std::string_view pattern) {
     const size_t hole = std::min(pattern.find("XXX"), pattern.find("YYY"));
     if (hole == std::string_view::npos) return text == pattern;
     if (text.substr(0, hole) != pattern.substr(0, hole)) return false;
     const std::string_view rest = pattern.substr(hole + 3);
-    // The filled-in value takes at least one character; try every place the rest could start.
-    for (size_t at = hole + 1; at <= text.size(); ++at)
+    for (size_t at = hole + 1; at <= text.size() && text[at - 1] != ' ' && text[at - 1] != '\n'; ++at)
         if (Matches(text.substr(at), rest)) return true;
     return false;
 }
@@ -90,6 +90,29 @@ Table ReadTable(int language) {
     return t;
 }
 
+// Where the words are drawn, in canvas units: the lines' extents inside the text's rectangle.
+engine::Rect InkBox(engine::Text* t) {
+    const engine::TextLayout& l = t->layout();
+    const engine::Rect r = t->rectTransform()->canvasRect();
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const engine::TextLine& line : l.lines) {
+        if (line.width <= 0.0f) continue;
+        const float left = (r.width - line.width) * engine::AnchorX(t->alignment);
+        x0 = std::min(x0, left);
+        x1 = std::max(x1, left + line.width);
+        y0 = std::min(y0, line.baseline + line.descent);
+        y1 = std::max(y1, line.baseline + line.ascent * 0.75f);  // capitals, not the accents' room above
+    }
+    if (x1 < x0) return {};
+    return {r.x + x0, r.y + y0, x1 - x0, y1 - y0};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    constexpr float kSlack = 2.0f;
+    return a.width > 0.0f && b.width > 0.0f && a.x + kSlack < b.xMax() && b.x + kSlack < a.xMax() &&
+           a.y + kSlack < b.yMax() && b.y + kSlack < a.yMax();
+}
+
 }  // namespace
 
 std::vector<std::string> CheckShownTexts() {
@@ -97,10 +120,12 @@ std::vector<std::string> CheckShownTexts() {
     const int language = words ? words->GetCurrentLanguage() : game::LANG_ENGLISH;
     const Table table = ReadTable(language);
     std::vector<std::string> faults;
+    std::vector<engine::Text*> shownTexts;
     for (engine::Text* t : engine::FindObjectsOfType<engine::Text>()) {
         if (!t->enabled() || t->color.a <= 0.01f) continue;
         const std::string shown = Plain(t->text);
         if (shown.empty()) continue;
+        shownTexts.push_back(t);
         const engine::Rect box = t->rectTransform()->rect();
         const std::string where = t->path() + ": \"" + shown + "\" ";
         if (box.width > 0.0f && box.height > 0.0f && !t->fits()) {
@@ -116,6 +141,15 @@ std::vector<std::string> CheckShownTexts() {
             std::none_of(table.own.begin(), table.own.end(), same))
             faults.push_back(where + "is English where the language has its own words");
     }
+    // Words of one widget (a caption and the price beside it) must not run into each other.
+    for (size_t i = 0; i < shownTexts.size(); ++i)
+        for (size_t j = i + 1; j < shownTexts.size(); ++j) {
+            engine::Text* a = shownTexts[i];
+            engine::Text* b = shownTexts[j];
+            if (a->gameObject()->parent() != b->gameObject()->parent()) continue;
+            if (Overlap(InkBox(a), InkBox(b)))
+                faults.push_back(a->path() + ": \"" + Plain(a->text) + "\" runs into \"" + Plain(b->text) + "\"");
+        }
     std::sort(faults.begin(), faults.end());
     return faults;
 }
