@@ -382,6 +382,11 @@ void BuildDeathScreen(UI& ui, GameObject* play) {
     engine::Button* coins = CaptionButton("reviveBTN", menu, AtCentre(0.0f, 30.0f, {680.0f, 160.0f}), "button_orange",
                                           "REVIVE", 60, "revive_money");
     Number("reviveCountText", coins->gameObject(), Place::At({1.0f, 0.5f}, {-80.0f, 4.0f}, {120.0f, 80.0f}), "x1", 48);
+    // The caption keeps clear of the price at the button's right end.
+    if (auto* caption = engine::RectTransform::Of(coins->gameObject()->FindChild("Text"))) {
+        caption->sizeDelta.x -= 130.0f;
+        caption->anchoredPosition.x -= 65.0f;
+    }
     ui.reviveCountText = coins->gameObject()->FindChild("reviveCountText");
     coins->onClick.AddListener<UI>(&ui, [](UI& u) { u.ReviveWithShownPrice(); });
     g_built.reviveBTN = coins;
