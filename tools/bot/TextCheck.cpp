@@ -1,6 +1,7 @@
 #include "bot/TextCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <set>
