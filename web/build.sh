@@ -24,14 +24,14 @@ cmake --build "$build" -j "$jobs"
 
 # The home-screen icons come from the game's own icon painter, built for this machine.
 icongen="$build/host/icongen"
-sources=("$root/tools/icongen.cpp" "$root/src/art/IconArt.cpp" "$root/src/art/IconArt.h" "$root"/src/art/icons/*.h)
+sources=("$root/tools/icongen.cpp" "$root"/src/art/{IconArt,SkinLooks}.{cpp,h} "$root"/src/art/icons/*.h)
 stale=0
 [ -x "$icongen" ] && [ -f "$build/host/icons/app-512.png" ] || stale=1
 for s in "${sources[@]}"; do [ "$s" -nt "$icongen" ] && stale=1; done
 if ((stale)); then
   mkdir -p "$build/host"
   "${CXX:-c++}" -std=c++20 -O2 -I"$root/src" -isystem /usr/include/stb "$root/tools/icongen.cpp" \
-    "$root/src/art/IconArt.cpp" -o "$icongen"
+    "$root/src/art/IconArt.cpp" "$root/src/art/SkinLooks.cpp" -o "$icongen"
   "$icongen" --app "$build/host/icons"
 fi
 node "$root/web/package.mjs" --module "$build/module" --icons "$build/host/icons" --dist "$dist"

@@ -17,6 +17,9 @@ constexpr float kIconDesignWidth = 276.0f;
 
 }  // namespace
 
+// The skin pictures "skin_<id>" below are one per skin look.
+static_assert(kSkinLookCount == 11, "a picture for every skin look");
+
 const std::vector<IconArt>& IconCatalogue() {
     using namespace icon;
     static const std::vector<IconArt> catalogue = {
@@ -60,19 +63,17 @@ const std::vector<IconArt>& IconCatalogue() {
         ICON("play", 128, DrawPlay),
         ICON("restart", 128, DrawRestart),
         ICON("arrows_lr", 128, DrawArrowsLR),
-        ICON("skin_0", 256, DrawSkinClassic),
-        ICON("skin_1", 256, DrawSkinBeach),
-        ICON("skin_2", 256, DrawSkinBasketball),
-        ICON("skin_3", 256, DrawSkinFootball),
-        ICON("skin_4", 256, DrawSkinTennis),
-        ICON("skin_5", 256, DrawSkinEight),
-        ICON("skin_6", 256, DrawSkinFrank),
-        ICON("skin_7", 256, DrawSkinVampire),
-        ICON("skin_8", 256, DrawSkinEarth),
-        ICON("skin_9", 256, DrawSkinWatermelon),
-        ICON("skin_10", 256, DrawSkinSmile),
-        ICON("skin_11", 256, DrawSkinGalaxy),
-        ICON("skin_12", 256, DrawSkinCandy),
+        ICON("skin_0", 256, DrawSkin<0>),
+        ICON("skin_1", 256, DrawSkin<1>),
+        ICON("skin_2", 256, DrawSkin<2>),
+        ICON("skin_3", 256, DrawSkin<3>),
+        ICON("skin_4", 256, DrawSkin<4>),
+        ICON("skin_5", 256, DrawSkin<5>),
+        ICON("skin_6", 256, DrawSkin<6>),
+        ICON("skin_7", 256, DrawSkin<7>),
+        ICON("skin_8", 256, DrawSkin<8>),
+        ICON("skin_9", 256, DrawSkin<9>),
+        ICON("skin_10", 256, DrawSkin<10>),
         ICON("skin_locked", 256, DrawSkinLocked),
         SLICED("button_green", 160, 112, DrawButtonGreen, 40, 44, 40, 40),
         SLICED("button_orange", 160, 112, DrawButtonOrange, 40, 44, 40, 40),

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "art/SkinLooks.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/clip.h"
 #include "platform/audio/audio_clip.h"
@@ -67,36 +68,12 @@ class FollowBallHeight : public engine::Component {
 
 // ---- looks -----------------------------------------------------------------------------------------
 
-struct SkinLook {
-    const char* name;
-    glm::vec4 base;     // the ball's colour
-    glm::vec4 accent;   // pattern, trails, splats
-    glm::vec4 spec;     // highlight colour
-    float shininess;
-    enum Pattern { Plain, Stripes, Bands, Dots, Checker, Stitches, Facets, Pumpkin, Glow } pattern;
-};
-
-// Skin ids of the skin table, in order. Skins 6 and 7 are earned with pumpkin materials.
-const SkinLook kLooks[kSkinModelCount] = {
-    {"classic", {0.93f, 0.20f, 0.24f, 1}, {1.00f, 0.55f, 0.45f, 1}, {1, 1, 1, 1}, 0.7f, SkinLook::Plain},
-    {"candy", {1.00f, 0.80f, 0.88f, 1}, {0.95f, 0.25f, 0.55f, 1}, {1, 1, 1, 1}, 0.8f, SkinLook::Stripes},
-    {"planet", {0.25f, 0.45f, 0.90f, 1}, {0.85f, 0.75f, 0.50f, 1}, {0.6f, 0.7f, 1, 1}, 0.4f, SkinLook::Bands},
-    {"miner", {0.95f, 0.78f, 0.15f, 1}, {0.35f, 0.22f, 0.10f, 1}, {1, 0.9f, 0.6f, 1}, 0.5f, SkinLook::Dots},
-    {"neon", {0.20f, 1.00f, 0.45f, 1}, {0.60f, 1.00f, 0.95f, 1}, {1, 1, 1, 1}, 0.9f, SkinLook::Glow},
-    {"gold", {1.00f, 0.76f, 0.25f, 1}, {1.00f, 0.92f, 0.55f, 1}, {1, 0.95f, 0.7f, 1}, 1.0f, SkinLook::Plain},
-    {"frank", {1.00f, 0.50f, 0.08f, 1}, {0.20f, 0.55f, 0.15f, 1}, {1, 0.8f, 0.5f, 1}, 0.3f, SkinLook::Pumpkin},
-    {"vampire", {0.28f, 0.10f, 0.36f, 1}, {0.85f, 0.05f, 0.10f, 1}, {0.9f, 0.6f, 1, 1}, 0.6f, SkinLook::Stitches},
-    {"dragonfruit", {0.90f, 0.15f, 0.55f, 1}, {0.75f, 0.95f, 0.30f, 1}, {1, 0.8f, 0.9f, 1}, 0.5f, SkinLook::Dots},
-    {"diamond", {0.70f, 0.92f, 1.00f, 1}, {0.90f, 1.00f, 1.00f, 1}, {1, 1, 1, 1}, 1.0f, SkinLook::Facets},
-    {"deepdigger", {0.50f, 0.33f, 0.18f, 1}, {0.25f, 0.16f, 0.08f, 1}, {0.8f, 0.7f, 0.6f, 1}, 0.2f, SkinLook::Checker},
-};
-
 glm::u8vec4 Byte(const glm::vec4& c) {
     return glm::u8vec4(uint8_t(c.r * 255.0f), uint8_t(c.g * 255.0f), uint8_t(c.b * 255.0f), uint8_t(c.a * 255.0f));
 }
 
 // A 64x64 pattern in the look's two colours; texture coordinates run round the sphere in u and from
-// pole to pole in v.
+// the bottom pole to the top in v, as the look's pattern does.
 std::shared_ptr<engine::Texture> PatternTexture(const SkinLook& look) {
     constexpr int n = 64;
     auto texture = std::make_shared<engine::Texture>(n, n);
@@ -105,20 +82,7 @@ std::shared_ptr<engine::Texture> PatternTexture(const SkinLook& look) {
     std::vector<uint8_t> pixels(size_t(n * n * 4));
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
-            bool accent = false;
-            switch (look.pattern) {
-                case SkinLook::Stripes: accent = ((x + y) / 6) % 2 == 0; break;  // candy twist
-                case SkinLook::Bands: accent = (y / 5) % 3 == 1 || (y > 28 && y < 36); break;
-                case SkinLook::Dots: {
-                    const int cx = (x / 16) * 16 + 8, cy = (y / 16) * 16 + 8;
-                    accent = (x - cx) * (x - cx) + (y - cy) * (y - cy) < 16;
-                    break;
-                }
-                case SkinLook::Checker: accent = ((x / 8) + (y / 8)) % 2 == 0; break;
-                case SkinLook::Stitches: accent = (y == 40 || y == 41) && (x / 3) % 2 == 0; break;
-                case SkinLook::Pumpkin: accent = y > 58; break;  // the stem end
-                default: break;
-            }
+            const bool accent = SkinAccentAt(look, (float(x) + 0.5f) / n, (float(y) + 0.5f) / n);
             const glm::u8vec4 c = Byte(accent ? look.accent : look.base);
             uint8_t* p = &pixels[size_t((y * n + x) * 4)];
             p[0] = c.r;
@@ -307,27 +271,21 @@ engine::ControllerPtr SkinController() {
 // ---- the skin models -------------------------------------------------------------------------------
 
 GameObject* BuildSkin(int id, GameObject* list) {
-    const SkinLook& look = kLooks[id];
+    const SkinLook& look = *SkinLookOf(id);
     std::shared_ptr<engine::Mesh> mesh =
-        look.pattern == SkinLook::Pumpkin ? SharedMesh("ball/pumpkin", [] { return MeshGen::Pumpkin(0.5f, 10, 32); })
-        : look.pattern == SkinLook::Facets ? SharedMesh("ball/facets", [] { return MeshGen::Sphere(0.5f, 8, 6); })
-                                           : SharedMesh("ball/sphere", [] { return MeshGen::Sphere(0.5f, 32, 20); });
+        look.pattern == SkinLook::Facets ? SharedMesh("ball/facets", [] { return MeshGen::Sphere(0.5f, 8, 6); })
+                                         : SharedMesh("ball/sphere", [] { return MeshGen::Sphere(0.5f, 32, 20); });
     auto skinMaterial = SkinMaterial(look);
     GameObject* model = MeshObject(std::string("skin_") + std::to_string(id) + "_" + look.name, list, mesh, skinMaterial);
-    auto* renderer = model->GetComponent<engine::MeshRenderer>();
-    if (look.pattern == SkinLook::Pumpkin)  // the stem is the pumpkin's second part
-        renderer->SetMaterials({skinMaterial, Tinted("skin/frank_stem", look.accent, Material::Blend::Opaque, true)});
 
     // Features that make a skin more than a colour.
-    if (look.pattern == SkinLook::Bands) {  // the planet's ring
-        GameObject* ring = MeshObject("ring", model, SharedMesh("ball/ring", [] { return MeshGen::Torus(0.78f, 0.05f, 40, 8); }),
+    if (look.ring) {
+        GameObject* ring = MeshObject("ring", model, SharedMesh("ball/ring", [] { return MeshGen::Torus(0.5f * kSkinRingRadius, 0.05f, 40, 8); }),
                                       Tinted("skin/planet_ring", look.accent, Material::Blend::Opaque, true));
         ring->transform().SetLocalEulerAngles({18.0f, 0.0f, 12.0f});
     }
-    if (look.pattern == SkinLook::Stitches || look.pattern == SkinLook::Pumpkin) {  // eyes looking at the camera
-        auto eyeMaterial = Tinted(std::string("skin/eyes_") + look.name,
-                                  look.pattern == SkinLook::Pumpkin ? glm::vec4(1.0f, 0.9f, 0.3f, 1) : look.accent,
-                                  Material::Blend::Opaque);
+    if (look.eyes.a > 0.0f) {  // eyes looking at the camera
+        auto eyeMaterial = Tinted(std::string("skin/eyes_") + look.name, look.eyes, Material::Blend::Opaque);
         for (float side : {-1.0f, 1.0f}) {
             GameObject* eye = MeshObject("eye", model, SharedMesh("ball/eye", [] { return MeshGen::Sphere(0.08f, 10, 6); }), eyeMaterial);
             eye->transform().SetLocalPosition({0.16f * side, 0.1f, -0.46f});
@@ -605,12 +563,12 @@ void BuildBall() {
     ball->mat = material;
     ball->startDrag = kBallStartDrag;
     ball->finalDrag = kBallFinalDrag;
-    ball->mcMat = Material::Create("ball/smashed", Material::Shading::Lit, Material::Blend::Opaque, kLooks[0].base);
+    ball->mcMat = Material::Create("ball/smashed", Material::Shading::Lit, Material::Blend::Opaque, SkinLookOf(0)->base);
 
     // Skins: one model per skin id, the first shown until the marker says otherwise.
     GameObject* list = GameObject::Create("SkinsList", object);
     auto* skins = list->AddComponent<SkinsListInfo>();
-    for (int id = 0; id < kSkinModelCount; ++id) skins->Skins.push_back(BuildSkin(id, list));
+    for (int id = 0; id < kSkinLookCount; ++id) skins->Skins.push_back(BuildSkin(id, list));
     skins->Batman = BuildBatman(list);
 
     GameObject* spot = GameObject::Create("spot", object);
@@ -627,7 +585,7 @@ void BuildBall() {
     splash.size = {0.2f, 0.4f};
     splash.lifetime = {0.2f, 0.35f};
     splash.from = glm::vec4(1.0f, 1.0f, 1.0f, 0.9f);
-    splash.to = kLooks[0].accent;
+    splash.to = SkinLookOf(0)->accent;
     splash.shape = ParticleSystem::Shape::Hemisphere;
     splash.playOnAwake = false;
     ball->psSplash = ChildBurst("psSplash", object, splash)->GetComponent<ParticleSystem>();

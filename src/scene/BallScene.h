@@ -18,7 +18,6 @@ inline constexpr float kBallFinalDrag = 2.1f;
 // The ball rests over the middle of the ring on the camera's side of the pole.
 inline constexpr glm::vec3 kBallStart{0.0f, 2.6f, -5.5f};
 inline constexpr float kBallScale = 1.816f;  // a unit-diameter sphere scaled to the ball's size
-inline constexpr int kSkinModelCount = 11;   // one model per skin id of the skin table
 
 // Creates the ball "mc" (tagged "mc") and everything it owns, the containers "wEffS" and "wPlatforms",
 // and sets the physics gravity.

@@ -3,10 +3,10 @@
 #include "scene/MetaScene.h"
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 #include "ads/seeAdGetRevive.h"
+#include "art/SkinLooks.h"
 #include "config/Config.h"
 #include "infra/LanguageLocalizationManager.h"
 #include "platform/app/app.h"
@@ -101,7 +101,7 @@ std::vector<SkinRow> SkinRows() {
     const CSV& table = Config::Instance().skindata();
     for (int row = 1; row <= table.length(); ++row) {
         const int skinid = table.getInt(row, "skinid");
-        rows.push_back({skinid, SkinIconName(std::string(table.getString(row, 0)), skinid)});
+        rows.push_back({skinid, SkinPicture(skinid)});
     }
     return rows;
 }
@@ -466,18 +466,6 @@ void MetaDebugScreen::Update() {
 }  // namespace
 
 // ---- entry points -------------------------------------------------------------------------------
-
-std::string SkinIconName(const std::string& skinName, int skinid) {
-    // The pictures were drawn as a set of balls; each skin shows the one closest to its model.
-    static const std::map<std::string, std::string> kPictures = {
-        {"classic", "skin_0"},     {"candy", "skin_12"},   {"planet", "skin_8"},     {"miner", "skin_2"},
-        {"neon", "skin_4"},        {"gold", "skin_10"},    {"frank", "skin_6"},      {"vampire", "skin_7"},
-        {"dragonfruit", "skin_9"}, {"diamond", "skin_11"}, {"deepdigger", "skin_5"},
-    };
-    auto it = kPictures.find(skinName);
-    if (it != kPictures.end()) return it->second;
-    return "skin_" + std::to_string(std::max(0, skinid));
-}
 
 void BuildMeta() {
     g_built = Built{};

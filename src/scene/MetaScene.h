@@ -4,13 +4,7 @@
 // "MetaScreens" and moved into the screen controller's canvas when the scene is wired.
 #pragma once
 
-#include <string>
-
 namespace game {
-
-// The preview picture of a skin by its name in the skin table ("classic", "candy", ...); the
-// picture named after the skin id for a name it does not know.
-std::string SkinIconName(const std::string& skinName, int skinid);
 
 void BuildMeta();
 // Moves the screens into the canvas (the catalogue and the pop-up among the second-level boxes, the

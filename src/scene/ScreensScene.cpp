@@ -6,6 +6,7 @@
 
 #include "ads/AdScreen.h"
 #include "ads/UnAdsManager.h"
+#include "art/SkinLooks.h"
 #include "infra/KeepObjToNextScene.h"
 #include "infra/LanguageLocalizationManager.h"
 #include "platform/anim/animation.h"
@@ -669,7 +670,7 @@ void BuildAdScreen() {
     close->onClick.AddListener<AdScreen>(screen, [](AdScreen& s) { s.Close(); });
     screen->close = close;
     screen->closeCaption = close->gameObject()->FindChild("Text")->GetComponent<engine::Text>();
-    screen->creatives = {{"HOUSE_SKIN_TITLE", "HOUSE_SKIN_TEXT", Icon("skin_5")},
+    screen->creatives = {{"HOUSE_SKIN_TITLE", "HOUSE_SKIN_TEXT", Icon(SkinPicture(2))},  // the planet, ring and all
                          {"HOUSE_HELL_TITLE", "HOUSE_HELL_TEXT", Icon("flame")},
                          {"HOUSE_GIFT_TITLE", "HOUSE_GIFT_TEXT", Icon("gift")}};
     card->SetActive(false);
@@ -749,7 +750,9 @@ void BuildScreens() {
     g_built.ui = ui;
     auto* click = root->AddComponent<engine::AudioSource>(engine::AudioClip::Load("click"));
     ui->click = click;
-    for (int i = 0; i <= 12; ++i) ui->icons.push_back(Icon(i == 0 ? "question" : "skin_" + std::to_string(i - 1)));
+    // The message boxes' and skin tips' pictures: a question mark, then every skin's by id + 1.
+    ui->icons.push_back(Icon("question"));
+    for (int id = 0; id < kSkinLookCount; ++id) ui->icons.push_back(Icon(SkinPicture(id)));
 
     GameObject* play = ui::Object("gameScence", root, Place::Fill());
     ui->gameScence = play;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/UnAdsManager.h"
+#include "art/SkinLooks.h"
 #include "config/CSV.h"
 #include "config/Config.h"
 #include "infra/LanguageLocalizationManager.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/scroll_rect.h"
 #include "run/mc.h"
 #include "scene/Icons.h"
-#include "scene/MetaScene.h"
 #include "scene/UiBuild.h"
 #include "screens/LocalizedText.h"
 #include "screens/UI.h"
@@ -166,8 +166,7 @@ GameObject* BuildGiftRow(GameObject* templates) {
         const int id = skins.getInt(r, "skinid");
         if (id < 1) continue;
         if (size_t(id) > widget->skinSprites.size()) widget->skinSprites.resize(size_t(id));
-        widget->skinSprites[size_t(id - 1)] =
-            game::Icon(SkinIconName(std::string(skins.getString(r, 0)), id));
+        widget->skinSprites[size_t(id - 1)] = game::Icon(SkinPicture(id));
     }
     return row;
 }
