@@ -14,7 +14,7 @@ inline Color ColorOf(const glm::vec4& c) { return {c.r, c.g, c.b, c.a}; }
 
 inline void DrawSkinPicture(Canvas& c, const SkinLook& look) {
     // A ringed ball is drawn a little smaller, so that its ring fits the picture.
-    const float r = look.ring ? kBallR * 0.9f : kBallR;
+    const float r = look.ring ? kBallR * 0.82f : kBallR;
     const Color base = ColorOf(look.base), accent = ColorOf(look.accent);
     const float tiltDown = 15.0f;  // seen a little from above, as the camera sees the ball
     // The ring round the planet: its far side behind the ball, its near side in front.
