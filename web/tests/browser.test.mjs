@@ -294,6 +294,27 @@ test('settings live in localStorage, typed, and survive a reload', async () => {
   assert.equal((await probe()).lang, 'de_DE.UTF-8');
 });
 
+test('the address chooses the ad network and the clock: a house card comes up for the shop\'s video offer and closes', async () => {
+  await load('?resolution=fixed&ads=sim:house=1,fill=1,latency=0.2&clock=2027-01-03T09:00');
+  // The profile stamps the launch with the game's clock, not the machine's.
+  const stamp = (await page.evaluate(() => window.ringfall.setting('lastTime'))).string;
+  assert.match(stamp, /^2027#1#3#/, `launch stamped ${stamp}`);
+
+  const tapOn = async (name) => {
+    const c = await uiCentre(name);
+    await page.touchscreen.tap(c.x, c.y);
+    await waitFrames(3);
+  };
+  await tapOn('shopEntry');
+  await tapOn('page_1');
+  // The first offer of the stamina page is paid with a video, which the network fills at once.
+  await page.waitForTimeout(1000);
+  await tapOn('pricePill');
+  await page.waitForFunction(() => window.ringfall.active('adCard'), null, { timeout: 5000 });
+  await tapOn('adClose');
+  await page.waitForFunction(() => !window.ringfall.active('adCard'), null, { timeout: 5000 });
+});
+
 test('a run on a fresh profile: tap to start, drags turn the tower, the run ends, the profile survives a reload', async () => {
   // A phone of its own (a fresh profile), at one device pixel per CSS pixel: the software renderer
   // draws the 3D scene three times as fast as at three.
