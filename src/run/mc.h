@@ -205,7 +205,7 @@ class mc : public SingletonManager<mc> {
     static constexpr float kDeathMomentSeconds = 0.4f;
     void Revive();
     // chargeStamina false: the restart is paid otherwise (a video, or the point it waited for).
-    void Restart(bool chargeStamina = true);
+    void Restart(bool chargeStamina = true, bool adOccasion = true);
     engine::Routine AddMoneyRestartRoutine();
     void StartBase();
     void StartWorld();

@@ -186,7 +186,7 @@ void mc::Revive() {
 
 // ---- restart --------------------------------------------------------------------------------------
 
-void mc::Restart(bool chargeStamina) {
+void mc::Restart(bool chargeStamina, bool adOccasion) {
     Debug::Log("OOOOOOOOOOOT " + engine::SceneManager::ActiveSceneName());
     const engine::DateTime now = engine::Clock::Now();
     const long long e = now - startTime;
@@ -207,7 +207,7 @@ void mc::Restart(bool chargeStamina) {
         Base::GameMode = 0;
     }
 
-    if (e + d >= 4 && Base::currentLevel + 1 > Config::Instance().value(Config::ProtectLevel)) {
+    if (adOccasion && e + d >= 4 && Base::currentLevel + 1 > Config::Instance().value(Config::ProtectLevel)) {
         if (UI* ui = UI::Instance()) ui->OpenNOADBox(0, nullptr);
     }
     StartCoroutine(AddMoneyRestartRoutine());

@@ -78,8 +78,9 @@ void UI::RestartWithAd() {
         UI* ui = self.get();
         if (!ui) return;
         ui->PlayClick();
-        // The video pays for the restart: no stamina is charged.
-        if (mc* ball = ui->_mc.get()) ball->Restart(false);
+        // The video pays for the restart: no stamina is charged, and a player who has just watched
+        // one is not met by an interstitial as well.
+        if (mc* ball = ui->_mc.get()) ball->Restart(false, false);
     });
 }
 

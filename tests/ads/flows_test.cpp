@@ -186,6 +186,7 @@ TEST_F(AdFlows, AHouseVideoClosedBeforeItsEndGrantsNothing) {
 }
 
 TEST_F(AdFlows, TheRestartByVideoWaitsForAFillLaterThanTheDeathScreen) {
+    Settings::SetInt("currentLevel", Config::Instance().value(Config::ProtectLevel) + 3);
     Launch("sim:fill=1,latency=6,video=2");
     PlayAndDie();
     // The plain restart comes a second after the death screen, the video long after.
@@ -193,9 +194,14 @@ TEST_F(AdFlows, TheRestartByVideoWaitsForAFillLaterThanTheDeathScreen) {
     EXPECT_FALSE(On("restartADBTN")) << "no video yet";
     ASSERT_TRUE(WaitFor([] { return On("restartADBTN"); }, 10.0f));
     const int stamina = Base::currentSpirit;
+    // A long attempt whose restart would be the due interstitial occasion, were it not paid by a video.
+    UnAdsManager* ads = UnAdsManager::instance.get();
+    ads->countToAds = ads->countNeedAds - 1;
+    mc::_durTime = 10.0;
     Tap(Anywhere("restartADBTN"));
     ASSERT_TRUE(WaitFor([] { return mc::stat == WAITTING; }, 4.0f));
     EXPECT_EQ(Base::currentSpirit, stamina) << "the video paid for the restart";
+    EXPECT_EQ(ads->countToAds, ads->countNeedAds - 1) << "no interstitial straight after the video";
 }
 
 TEST_F(AdFlows, TheAdBoxPlaysItsVideoForTicketsAndForReviveMoney) {
