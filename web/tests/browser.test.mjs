@@ -359,7 +359,9 @@ async function playOneRun() {
   // The controls that end a run: the level-complete screen's, or the death screen's.
   const runEnd = () => page.evaluate(() => ['continueBTN', 'reviveBTN', 'restartBTN'].find((n) => window.ringfall.active(n)) || null);
   let ended = null, firstTurn = null, drags = 0;
-  for (; drags < 200 && !ended; ++drags) {
+  // A drag turns the tower the same way whatever the frame rate, but the game time a drag takes
+  // follows the browser's frames, so a fast page may need twice the drags of a slow one.
+  for (; drags < 400 && !ended; ++drags) {
     const yaw = firstTurn === null ? (await ringfall('transform', 'Base')).yaw : 0;
     await touch('touchStart', [{ x: box.x + box.w * 0.45, y }]);
     for (let k = 1; k <= 6; ++k) await touch('touchMove', [{ x: box.x + box.w * (0.45 + 0.015 * k), y }]);
