@@ -11,14 +11,14 @@ namespace game {
 
 struct SkinLook {
     enum Pattern { Plain, Stripes, Bands, Dots, Checker, Stitches, Peak, Facets, Glow };
-    const char* name;   // the skin table's "id" column
-    glm::vec4 base;     // the ball's colour
-    glm::vec4 accent;   // pattern, trails, splats
-    glm::vec4 spec;     // highlight colour
+    const char* name;    // the skin table's "id" column
+    glm::vec4 base;      // the ball's colour
+    glm::vec4 accent;    // pattern, trails, splats
+    glm::vec4 specular;  // highlight colour
     float shininess;
     Pattern pattern;
-    glm::vec4 eyes;     // a pair of eyes looking at the camera in this colour; none when alpha is 0
-    bool ring;          // a ring round the ball in the accent colour
+    glm::vec4 eyes;  // a pair of eyes looking at the camera in this colour; none when alpha is 0
+    bool ring;       // a ring round the ball in the accent colour
 };
 
 inline constexpr int kSkinLookCount = 11;

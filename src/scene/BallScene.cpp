@@ -99,7 +99,7 @@ std::shared_ptr<Material> SkinMaterial(const SkinLook& look) {
     const bool glow = look.pattern == SkinLook::Glow;
     auto material = Material::Create(std::string("skin/") + look.name, glow ? Material::Shading::Unlit : Material::Shading::Lit,
                                      Material::Blend::Opaque, glm::vec4(1.0f));
-    material->SetColor("_SpecColor", look.spec);
+    material->SetColor("_SpecColor", look.specular);
     material->SetFloat("_Shininess", look.shininess);
     if (look.pattern == SkinLook::Plain || look.pattern == SkinLook::Glow || look.pattern == SkinLook::Facets)
         material->SetColor(look.base);

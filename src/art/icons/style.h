@@ -89,9 +89,9 @@ inline void Ball(Canvas& c, vec2 center, float r, const SpherePattern& pattern, 
         float rim = 0.78f + 0.22f * std::sqrt(n.z);
         Color lit = Scale(base, diffuse * rim);
         vec3 h = glm::normalize(light + vec3(0, 0, 1));
-        float spec = std::pow(std::max(glm::dot(n, h), 0.0f), 60.0f) * shine;
+        float highlight = std::pow(std::max(glm::dot(n, h), 0.0f), 60.0f) * shine;
         float bounce = std::max(-n.y, 0.0f) * 0.12f;  // light from the floor
-        lit = Mix(lit, kWhite, std::clamp(spec, 0.0f, 1.0f));
+        lit = Mix(lit, kWhite, std::clamp(highlight, 0.0f, 1.0f));
         lit = Mix(lit, Lighter(base, 0.4f), bounce);
         return lit;
     });
