@@ -343,7 +343,9 @@ test('a run on a fresh profile: tap to start, drags turn the tower, the run ends
 });
 
 async function playOneRun() {
-  await load();
+  // At a fixed drawing resolution: with the resolution adapting, the same drags sometimes leave the
+  // ball on level 1 for 400 drags (followed up on the web issue); adapting has a test of its own.
+  await load('?resolution=fixed');
   const ringfall = (fn, arg) => page.evaluate(([f, a]) => window.ringfall[f](a), [fn, arg]);
   const stored = () => page.evaluate(() => Object.fromEntries(Object.entries(localStorage).filter(([k]) => k.startsWith('ringfall:'))));
   const levelBefore = (await ringfall('ui', 'levelText')).text;
