@@ -363,10 +363,13 @@ async function playOneRun() {
   let ended = null, firstTurn = null, drags = 0;
   // A drag turns the tower the same way whatever the frame rate, but the game time a drag takes
   // follows the browser's frames, so a fast page may need twice the drags of a slow one.
-  for (; drags < 400 && !ended; ++drags) {
+  for (; drags < 800 && !ended; ++drags) {
     const yaw = firstTurn === null ? (await ringfall('transform', 'Base')).yaw : 0;
     await touch('touchStart', [{ x: box.x + box.w * 0.45, y }]);
-    for (let k = 1; k <= 6; ++k) await touch('touchMove', [{ x: box.x + box.w * (0.45 + 0.015 * k), y }]);
+    // Drags of changing length, so that the turn does not fall into step with the ball's bounce and
+    // keep a safe segment under it.
+    const step = 0.01 * (1 + (drags % 3));
+    for (let k = 1; k <= 6; ++k) await touch('touchMove', [{ x: box.x + box.w * (0.45 + step * k), y }]);
     await touch('touchEnd', []);
     await waitFrames(2);
     if (firstTurn === null) firstTurn = Math.abs((await ringfall('transform', 'Base')).yaw - yaw);
