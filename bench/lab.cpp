@@ -1,6 +1,7 @@
 // Headless frames per second of the whole game, as the level lab runs it: the app's frame (input
 // from the bot, physics, every component, routines, the end of frame) while the bot plays a level
-// of 120 platforms. The lab's wall time is its frames divided by this, per process.
+// of 140 platforms, the longest the game ships. The lab's wall time is its frames divided by this,
+// per process.
 #include <benchmark/benchmark.h>
 
 #include "bot/Bot.h"
@@ -16,8 +17,9 @@
 
 namespace {
 
-// Level 639 (index 638) builds 120 platforms: its row's grades plus the level extras 50, 30 and 16.
-constexpr int kLevel = 639;
+// From level 700 on every level builds 140 platforms: row 300's grades plus the largest extras, 50, 30
+// and 20.
+constexpr int kLevel = 700;
 
 // A fresh profile on the long level, the run started through the menu's start control.
 void StartLongLevel() {

@@ -1,7 +1,13 @@
-// The bot's aim: which way it turns the tower for a platform's gaps and hazards.
+// The bot's aim: which way it turns the tower for a platform's gaps and hazards, and the arcs it keeps
+// for the platform under the ball.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "bot/Bot.h"
+#include "platform/core/world.h"
+#include "platform/render/mesh_gen.h"
+#include "platform/render/mesh_renderer.h"
 
 using bot::Arc;
 using bot::TurnToTarget;
@@ -36,4 +42,47 @@ TEST(BotAim, AimsAtAHazardWhenAskedToDie) {
 TEST(BotAim, NothingToAimAtMeansNoTurn) {
     EXPECT_EQ(TurnToTarget({{0, 359.9f, Arc::Safe}}, 0.0f, bot::Aim::Gap), 0.0f);
     EXPECT_EQ(TurnToTarget({}, 0.0f, bot::Aim::Hazard), 0.0f);
+}
+
+// The arcs the bot keeps for a platform follow the tower's turn and any change of a segment, just as
+// working them out again from the meshes would.
+TEST(BotArcs, KeptArcsFollowTheTurnAndTheSegments) {
+    engine::World::Get().Reset();
+    engine::GameObject* tower = engine::GameObject::Create("tower");
+    engine::GameObject* platform = engine::GameObject::Create("platform", tower);
+    auto segment = [&](float from, float sweep, const char* tag) {
+        engine::GameObject* s = engine::GameObject::Create("segment", platform);
+        s->tag = tag;
+        s->AddComponent<engine::MeshFilter>(engine::MeshGen::RingSector(1.5f, 3.0f, from, sweep, 0.5f, 12));
+        return s;
+    };
+    segment(0.0f, 90.0f, "Untagged");
+    engine::GameObject* hazard = segment(120.0f, 30.0f, "Fail");
+    engine::GameObject* moved = segment(200.0f, 60.0f, "Untagged");
+
+    bot::PlatformArcCache cache;
+    auto expectFresh = [&](const char* what) {
+        const std::vector<Arc> kept = cache.Of(*platform);
+        const std::vector<Arc> fresh = bot::PlatformArcs(*platform);
+        ASSERT_EQ(kept.size(), fresh.size()) << what;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_NEAR(std::remainder(kept[i].start - fresh[i].start, 360.0f), 0.0f, 0.01f) << what;
+            EXPECT_NEAR(std::remainder(kept[i].end - fresh[i].end, 360.0f), 0.0f, 0.01f) << what;
+            EXPECT_EQ(kept[i].kind, fresh[i].kind) << what;
+        }
+    };
+    expectFresh("first look");
+    tower->transform().SetLocalEulerAngles({0.0f, 75.0f, 0.0f});
+    expectFresh("tower turned");
+    tower->transform().SetLocalEulerAngles({0.0f, -200.0f, 0.0f});
+    expectFresh("tower turned back past a half turn");
+    hazard->SetActive(false);
+    expectFresh("hazard hidden");
+    moved->transform().SetLocalEulerAngles({0.0f, 40.0f, 0.0f});
+    expectFresh("segment turned on its platform");
+    moved->tag = "Fail";
+    expectFresh("segment became a hazard");
+    tower->transform().SetLocalEulerAngles({20.0f, 10.0f, 0.0f});
+    expectFresh("tower tilted");
+    engine::World::Get().Reset();
 }

@@ -162,6 +162,47 @@ float TurnToGapNear(const std::vector<Arc>& arcs, float ballAngle, float preferr
     return bestCost < 1e9f ? best : TurnToTarget(arcs, ballAngle, Aim::Gap);
 }
 
+const std::vector<Arc>& PlatformArcCache::Of(const engine::GameObject& platform) {
+    segmentsNow_.clear();
+    for (const auto& child : platform.children()) {
+        SegmentState s;
+        s.child = child->id();
+        s.shown = child->activeInHierarchy();
+        s.tag = child->tag;
+        if (auto* filter = child->GetComponent<engine::MeshFilter>(); filter && filter->sharedMesh()) {
+            s.mesh = filter->sharedMesh().get();
+            s.vertices = filter->sharedMesh()->vertexCount();
+        }
+        s.position = child->transform().localPosition();
+        s.rotation = child->transform().localRotation();
+        s.scale = child->transform().localScale();
+        segmentsNow_.push_back(std::move(s));
+    }
+    const glm::quat rotation = platform.transform().rotation();
+    const glm::vec3 scale = platform.transform().lossyScale();
+    // How far the platform turned about the vertical since the arcs were worked out; any other
+    // change of its pose (a tilt, a scale) works them out again.
+    const glm::quat turn = rotation * glm::inverse(rotation_);
+    const bool onlyTurned = std::fabs(turn.x) < 1e-5f && std::fabs(turn.z) < 1e-5f && scale == scale_;
+    if (platform_ != platform.id() || !onlyTurned || segmentsNow_ != segments_) {
+        platform_ = platform.id();
+        segments_.swap(segmentsNow_);
+        rotation_ = rotation;
+        scale_ = scale;
+        arcsThen_ = PlatformArcs(platform);
+        arcsNow_ = arcsThen_;
+        return arcsNow_;
+    }
+    // A turn by a about the vertical moves every world angle (atan2(z, x)) back by a.
+    const float turned = glm::degrees(2.0f * std::atan2(turn.y, turn.w));
+    arcsNow_ = arcsThen_;
+    for (Arc& arc : arcsNow_) {
+        arc.start = Wrap360(arc.start - turned);
+        arc.end = Wrap360(arc.end - turned);
+    }
+    return arcsNow_;
+}
+
 Bot::Bot(Mode mode) : mode_(mode) {
     engine::App::Get().inputFilter = [this](engine::Input::FrameState& state) { Decide(state); };
 }
@@ -205,7 +246,7 @@ bool Bot::TapControls(engine::Input::FrameState& state) {
     // order of urgency of their names.
     engine::Button* best = nullptr;
     size_t bestRank = std::size(kControls);
-    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
+    for (engine::Button* button : engine::Button::enabled()) {
         const std::string& name = button->gameObject()->name;
         size_t rank = 0;
         while (rank < std::size(kControls) && name != kControls[rank]) ++rank;
@@ -256,13 +297,13 @@ void Bot::SetHuman(const HumanLike& human) {
 }
 
 float Bot::TurnFor(const engine::GameObject& platform, const engine::GameObject* pickup, const engine::GameObject* below,
-                   float ballAngle) const {
+                   float ballAngle) {
     auto turnTo = [&](const engine::GameObject& p) {
         const glm::vec3 at = p.transform().position() - platform.transform().position();
         return Wrap180(ballAngle - WorldAngle(at));
     };
     if (pickup) return turnTo(*pickup);
-    const std::vector<Arc> arcs = PlatformArcs(platform);
+    const std::vector<Arc>& arcs = arcs_.Of(platform);
     // A pickup just under this platform: fall through the gap nearest to it, so that it is under
     // the ball already when the ball comes through (a long fall leaves a frame or two for turning).
     if (below && !MeansToDie()) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/object.h"
 #include "platform/input/input.h"
 
@@ -27,6 +29,31 @@ struct Arc {
 
 // The arcs covered by a platform's segments (children with meshes), by the world pose of each vertex.
 std::vector<Arc> PlatformArcs(const engine::GameObject& platform);
+
+// PlatformArcs of one platform at a time, worked out again only when a segment changes (shown or
+// hidden, moved on the platform, given another mesh or tag) or the platform does more than turn about
+// the vertical: while the tower turns, the arcs just turn with it.
+class PlatformArcCache {
+public:
+    const std::vector<Arc>& Of(const engine::GameObject& platform);
+
+private:
+    struct SegmentState {
+        engine::ObjectId child;
+        bool shown = false;
+        std::string tag;
+        const void* mesh = nullptr;
+        size_t vertices = 0;
+        glm::vec3 position{0.0f}, scale{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool operator==(const SegmentState&) const = default;
+    };
+    engine::ObjectId platform_;
+    std::vector<SegmentState> segments_, segmentsNow_;
+    glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};  // the platform's, when the arcs were worked out
+    glm::vec3 scale_{1.0f};
+    std::vector<Arc> arcsThen_, arcsNow_;
+};
 
 // What the bot wants under the ball: a gap to fall through, a safe segment to land on, or (in a run
 // that is meant to die) a hazard.
@@ -87,7 +114,7 @@ private:
     // The turn (degrees) towards what the bot aims at on a platform: a pickup when one is given,
     // else a gap (the one nearest the pickup below, if any), safe segment or hazard as the mode asks.
     float TurnFor(const engine::GameObject& platform, const engine::GameObject* pickup, const engine::GameObject* below,
-                  float ballAngle) const;
+                  float ballAngle);
 
     Mode mode_;
     // Pointer the bot holds: down, where, and a tap that still has to be released.
@@ -103,6 +130,8 @@ private:
     int clumsyLevel_ = -1;  // the level a clumsy bot has died on already
     bool aimAtPickups_ = true;
     bool tapsRunControls_ = true;
+
+    PlatformArcCache arcs_;
 
     // The human-like player: what it is aiming at (a platform and a pickup on it, as last seen), the
     // frames left before it notices that this changed, and its aim error for that target.
