@@ -29,14 +29,23 @@ float Wrap360(float a) {
 }
 float WorldAngle(const glm::vec3& p) { return glm::degrees(std::atan2(p.z, p.x)); }
 
-// Which kind covers angle a (degrees), or -1 for a gap.
-int KindAt(const std::vector<Arc>& arcs, float a) {
-    int kind = -1;
+// The circle sampled every two degrees relative to the ball: kind[i] is what would come under the
+// ball at ballAngle after turning the tower's points by 2i degrees counter-clockwise (the highest kind
+// of the arcs that cover ballAngle - 2i, -1 for a gap). An arc covers the samples with
+// (u - 2i) mod 360 <= its span, u being the ball's angle past the arc's start: at most two runs.
+constexpr int kSteps = 180;
+void KindsUnderBall(const std::vector<Arc>& arcs, float ballAngle, int (&kind)[kSteps]) {
+    std::fill(std::begin(kind), std::end(kind), -1);
+    auto mark = [&](int from, int to, int k) {
+        for (int i = std::max(from, 0); i <= std::min(to, kSteps - 1); ++i) kind[i] = std::max(kind[i], k);
+    };
     for (const Arc& arc : arcs) {
-        float span = Wrap360(arc.end - arc.start);
-        if (Wrap360(a - arc.start) <= span) kind = std::max(kind, int(arc.kind));
+        const float span = Wrap360(arc.end - arc.start);
+        const float u = Wrap360(ballAngle - arc.start);
+        const int last = int(std::floor(u / 2.0f));  // the last sample with 2i <= u
+        mark(int(std::ceil((u - span) / 2.0f)), last, int(arc.kind));
+        mark(std::max(last + 1, int(std::ceil((u + 360.0f - span) / 2.0f))), kSteps - 1, int(arc.kind));
     }
-    return kind;
 }
 
 // The controls the bot presses when they are on screen, most urgent first.
@@ -100,11 +109,8 @@ std::vector<Arc> PlatformArcs(const engine::GameObject& platform) {
 
 float TurnToTarget(const std::vector<Arc>& arcs, float ballAngle, Aim aim) {
     const bool aimAtHazard = aim == Aim::Hazard;
-    // Sample the circle every two degrees relative to the ball: what would come under the ball after
-    // turning the tower by t.
-    constexpr int kSteps = 180;
     int kind[kSteps];
-    for (int i = 0; i < kSteps; ++i) kind[i] = KindAt(arcs, ballAngle - float(i) * 2.0f);
+    KindsUnderBall(arcs, ballAngle, kind);
     const int want = aim == Aim::Hazard ? int(Arc::Hazard) : aim == Aim::Safe ? int(Arc::Safe) : -1;
     // Runs of the wanted kind; aim at the middle of each and keep the one reached with least turning,
     // counting a turn that drags a hazard under the ball as much longer.
@@ -137,9 +143,8 @@ float TurnToGapNear(const std::vector<Arc>& arcs, float ballAngle, float preferr
     // point at least 14 degrees inside a gap (more than the ball's radius at its distance from the
     // pole) is a candidate; the one nearest the preferred turn wins, a way round that sweeps hazards
     // under the ball counting as longer when the ball is close enough to land during the turn.
-    constexpr int kSteps = 180;
     int kind[kSteps];
-    for (int i = 0; i < kSteps; ++i) kind[i] = KindAt(arcs, ballAngle - float(i) * 2.0f);
+    KindsUnderBall(arcs, ballAngle, kind);
     auto gapAround = [&](int i) {
         for (int d = -7; d <= 7; ++d)
             if (kind[((i + d) % kSteps + kSteps) % kSteps] != -1) return false;
