@@ -14,6 +14,8 @@ namespace game {
 void mc::OnCollisionEnter(const engine::Collision& collision) {
     engine::GameObject* other = collision.gameObject;
     if (!other) return;
+    // A segment that turned into the ball's lower half lets it drop past below: no landing, no hazard.
+    if (!collision.contacts.empty() && collision.GetContact(0).normal.y < -0.5f) return;
     const int u = LevelUnit();
 
     dropTime = 0.0f;

@@ -550,6 +550,9 @@ void BuildBall() {
     auto* body = object->AddComponent<engine::Rigidbody>();
     body->useGravity = true;
     body->drag = kBallStartDrag;
+    // The player turns the tower, never the ball: it only rises and falls on its own column, and a
+    // segment that turns into it lifts it onto its top or lets it drop past, never shoves it round.
+    body->freezePosition = glm::bvec3(true, false, true);
     auto material = std::make_shared<engine::PhysicMaterial>();
     material->name = "ball";
     material->bounciness = 0.9f;

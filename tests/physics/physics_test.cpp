@@ -220,6 +220,25 @@ TEST_P(Tunnelling, ATurningSegmentSweepsABallAsideInsteadOfPassingIt) {
     EXPECT_GT(glm::length(ball.go->transform().position()), 3.2f) << "it was flung off the rim";
 }
 
+TEST_P(Tunnelling, ABallOnItsOwnColumnNeverPassesThroughATurningThinRing) {
+    TunnelCase c = GetParam();
+    GameObject* tower = MakeRing(0.0f, 0.1f, 12, 30.0f, 30.0f, c.revs);
+    Ball ball = MakeBall({2.0f, 3.0f, 0.0f}, 0.25f, {0, -c.speed, 0}, false);
+    ball.rb->freezePosition = glm::bvec3(true, false, true);
+    float worst = INFINITY;
+    World::Get().SetHook(World::Phase::Physics, "zz-measure", [&] { worst = std::min(worst, MinClearance(ball, tower)); });
+    for (int i = 0; i < 90; ++i) {
+        Frame();
+        glm::vec3 p = ball.go->transform().position();
+        ASSERT_GT(p.y, 0.0f) << "frame " << i << ": the ball got through";
+        ASSERT_EQ(p.x, 2.0f) << "frame " << i;
+        ASSERT_EQ(p.z, 0.0f) << "frame " << i;
+    }
+    World::Get().SetHook(World::Phase::Physics, "zz-measure", nullptr);
+    EXPECT_GT(worst, -0.01f) << "the ball sank into a segment";
+    EXPECT_NEAR(ball.go->transform().position().y, 0.25f, 0.05f) << "the ball rests on the top face";
+}
+
 INSTANTIATE_TEST_SUITE_P(Speeds, Tunnelling,
                          ::testing::Values(TunnelCase{5, 0}, TunnelCase{5, 2}, TunnelCase{5, 6}, TunnelCase{30, 0},
                                            TunnelCase{30, 2}, TunnelCase{30, 6}, TunnelCase{60, 0},
@@ -229,6 +248,73 @@ INSTANTIATE_TEST_SUITE_P(Speeds, Tunnelling,
                              return "v" + std::to_string(int(info.param.speed)) + "_rev" +
                                     std::to_string(int(info.param.revs));
                          });
+
+// ---- A body on its own column -----------------------------------------------------------------------
+// The ball only rises and falls; the tower turns round it. A segment that turns into it must neither
+// shove it round nor carry it along.
+
+struct ColumnCase {
+    float y;     // the ball's centre; the ring's top is at 0 and its bottom at -1
+    float revs;  // turns of the ring per second
+    bool lifted;  // true: onto the top, false: out below
+};
+
+TEST_F(Physics_, ASegmentTurningIntoABallOnItsColumnLiftsItOrLetsItDropButNeverMovesItAside) {
+    const ColumnCase cases[] = {
+        {0.1f, 2, true},     // over the top edge
+        {-0.3f, 2, true},    // the upper half of the side face
+        {-0.3f, 6, true},
+        {-0.7f, 2, false},   // the lower half
+        {-0.7f, 6, false},
+        {-1.1f, 2, false},   // under the bottom edge
+    };
+    for (const ColumnCase& c : cases) {
+        World::Get().Reset();
+        Physics::Reset();
+        // Six segments and six gaps; the ball floats in the middle of a gap.
+        GameObject* tower = MakeRing(0.0f, 1.0f, 6, 30.0f, 60.0f, c.revs);
+        const glm::vec3 start(2.0f * std::cos(-0.785f), c.y, 2.0f * std::sin(-0.785f));
+        Ball ball = MakeBall(start, 0.2f, {0, 0, 0}, false);
+        ball.rb->freezePosition = glm::bvec3(true, false, true);
+        float worst = INFINITY;
+        World::Get().SetHook(World::Phase::Physics, "zz-measure", [&] { worst = std::min(worst, MinClearance(ball, tower)); });
+        for (int i = 0; i < 40; ++i) {
+            Frame();
+            glm::vec3 p = ball.go->transform().position();
+            ASSERT_EQ(p.x, start.x) << c.y << " at " << c.revs << " turns, frame " << i;
+            ASSERT_EQ(p.z, start.z) << c.y << " at " << c.revs << " turns, frame " << i;
+        }
+        World::Get().SetHook(World::Phase::Physics, "zz-measure", nullptr);
+        const float y = ball.go->transform().position().y;
+        EXPECT_GT(worst, -0.02f) << c.y << ": a segment stayed inside the ball";
+        ASSERT_FALSE(ball.rec->hits.empty()) << c.y;
+        if (c.lifted) {
+            EXPECT_NEAR(y, 0.2f, 0.03f) << c.y << ": the ball lies on the segments' top";
+            EXPECT_NEAR(ball.rec->hits[0].normal.y, 1.0f, 1e-4f) << c.y;
+        } else {
+            EXPECT_LE(y, -1.2f) << c.y << ": the ball is out below the ring";
+            EXPECT_NEAR(ball.rec->hits[0].normal.y, -1.0f, 1e-4f) << c.y;
+        }
+    }
+}
+
+TEST_F(Physics_, ABallOnItsColumnFallsThroughTheGapThatATurnBringsUnderIt) {
+    // The game's strong gravity, a ring of eight segments and one gap, half a turn a second: the
+    // ball lands, lies on the segments turning under it, and drops through the gap once it comes.
+    Physics::gravity = {0.0f, -200.0f, 0.0f};
+    MakeRing(0.0f, 0.5f, 8, 40.0f, 40.0f, 0.5f)->GetChild(0)->GetChild(0)->SetActive(false);
+    const glm::vec3 start(2.0f * std::cos(2.0f), 1.0f, 2.0f * std::sin(2.0f));
+    Ball ball = MakeBall(start, 0.25f, {0, 0, 0});
+    ball.rb->freezePosition = glm::bvec3(true, false, true);
+    int frames = 0;
+    for (; frames < 150 && ball.go->transform().position().y > -1.0f; ++frames) {
+        Frame();
+        ASSERT_EQ(ball.go->transform().position().x, start.x) << "frame " << frames;
+        ASSERT_EQ(ball.go->transform().position().z, start.z) << "frame " << frames;
+    }
+    EXPECT_LT(frames, 150) << "one turn of the ring did not bring the ball through its gap";
+    EXPECT_FALSE(ball.rec->hits.empty()) << "the ball lay on the ring first";
+}
 
 // ---- Bounce ------------------------------------------------------------------------------------------
 

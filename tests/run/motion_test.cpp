@@ -77,11 +77,14 @@ TEST_F(Motion, AHazardKillsUnlessTheChainSmashesIt) {
         game::userstat after;
         int points;  // in units
         bool broken;
+        float normalY = 1.0f;
     };
     const Case cases[] = {
         {"four units smash the hazard", 4, 0, game::PLAYING, 1, true},
         {"three units die", 3, 0, game::DEAD, 0, false},
         {"the level type with its own rules wins instead", 3, 2, game::EVENT, 0, false},
+        // The tower turned the hazard into the ball's lower half, and the ball dropped out below it.
+        {"a touch from below is no landing", 3, 0, game::PLAYING, 0, false, -1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,7 +97,7 @@ TEST_F(Motion, AHazardKillsUnlessTheChainSmashesIt) {
         ball()->scoreInRow = c.chainUnits * u;
         game::Base::gametype = c.gametype;
         const int before = mc::score;
-        Touch(ChildTagged(index, "Fail"));
+        Touch(ChildTagged(index, "Fail"), {0.0f, c.normalY, 0.0f});
         EXPECT_EQ(mc::stat, c.after);
         EXPECT_EQ(mc::score - before, c.points * u);
         EXPECT_EQ(ball()->currentPlayformId, c.broken ? index + 1 : index);

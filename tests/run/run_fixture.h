@@ -159,11 +159,16 @@ protected:
             if (ChildTagged(i, tag)) return i;
         return -1;
     }
-    void Touch(GameObject* segment) {
+    // A touch of the segment, its normal pointing from the segment at the ball (up: a landing).
+    void Touch(GameObject* segment, glm::vec3 normal = {0.0f, 1.0f, 0.0f}) {
         ASSERT_NE(segment, nullptr);
         engine::Collision c;
         c.gameObject = segment;
         c.collider = segment->GetComponent<engine::Collider>();
+        engine::ContactPoint p;
+        p.normal = normal;
+        p.otherCollider = c.collider;
+        c.contacts.push_back(p);
         ball()->OnCollisionEnter(c);
     }
 

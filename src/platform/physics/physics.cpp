@@ -1,5 +1,5 @@
 // The physics step. Sections: state and registration - poses and bounds - broad phase - narrow phase -
-// moving a body - touches and reports - the clock.
+// frozen axes - moving a body - touches and reports - the clock.
 //
 // How a step keeps the ball out of the segments. The tower turns in Update, between physics phases, so
 // a segment jumps from its last pose to its new one once a frame. The frame's fixed steps share that
@@ -663,7 +663,41 @@ bool SweepEntry(Entry& e, const glm::vec3& pa, const glm::vec3& pb, float ta, fl
     return false;
 }
 
+// ---- Frozen axes -----------------------------------------------------------------------------------
+
+glm::vec3 FreeOnly(glm::vec3 x, const glm::bvec3& frozen) {
+    for (int i = 0; i < 3; ++i)
+        if (frozen[i]) x[i] = 0.0f;
+    return x;
+}
+
+// The one axis a body may move along, or -1 when it has none or more than one.
+int SoleFreeAxis(const glm::bvec3& frozen) {
+    int free = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (frozen[i]) continue;
+        if (free >= 0) return -1;
+        free = i;
+    }
+    return free;
+}
+
+// How far a sphere of radius r at c must go along the world direction `way` to be clear of the shape:
+// a sphere swept back towards c from beyond the shape's far side stops at that place. Negative when
+// nothing along that way touches.
+float Clearance(const Entry& e, const Pose& pose, const glm::vec3& c, float r, const glm::vec3& way) {
+    glm::vec3 x = pose.ToLocal(c);
+    glm::vec3 dir = glm::conjugate(pose.q) * way;
+    float far = glm::length(x - e.boundsCentre) + glm::length(e.boundsHalf) + r + 1.0f;
+    SweepHit h;
+    if (!SweepLocal(e.shape, x + dir * far, x, r, true, h)) return -1.0f;
+    return far * (1.0f - h.s);
+}
+
 // ---- Moving a body ---------------------------------------------------------------------------------
+
+// A touch whose normal keeps less than this along a body's free axes is met from a frozen direction.
+constexpr float kLeastFreeNormal = 0.25f;
 
 struct Mover {
     int entry;
@@ -734,7 +768,8 @@ void TriggerPass(const std::vector<Mover>& movers, Rigidbody* rb, const glm::vec
 }
 
 // A ball found inside a shape at the start of a step (a collider switched on around it, the ball put
-// there by game code) is pushed out along the shortest way before it moves.
+// there by game code) is pushed out along the shortest way before it moves. A body with frozen axes
+// goes out along its free axis, whichever way is shorter, or along what is left of the shortest way.
 void Depenetrate(const Mover& m, Rigidbody* rb, glm::vec3& pos, float t) {
     State& s = S();
     float skin = s.settings.contactOffset;
@@ -811,6 +846,23 @@ void Depenetrate(const Mover& m, Rigidbody* rb, glm::vec3& pos, float t) {
             }
             if (push > 0.0f) {
                 glm::vec3 worldDir = pose.q * dir;
+                const glm::bvec3& frozen = rb->freezePosition;
+                if (int axis = SoleFreeAxis(frozen); axis >= 0) {
+                    glm::vec3 up(0.0f);
+                    up[axis] = 1.0f;
+                    float above = Clearance(e, pose, c, m.radius, up);
+                    float below = Clearance(e, pose, c, m.radius, -up);
+                    if (above < 0.0f && below < 0.0f) continue;
+                    bool goUp = below < 0.0f || (above >= 0.0f && above <= below);
+                    worldDir = goUp ? up : -up;
+                    push = (goUp ? above : below) + skin;
+                } else if (glm::any(frozen)) {
+                    glm::vec3 left = FreeOnly(worldDir, frozen);
+                    float len = glm::length(left);
+                    if (len < 1e-3f) continue;
+                    worldDir = left / len;
+                    push /= len;
+                }
                 pos += worldDir * push;
                 RecordTouch(s.entries[size_t(m.entry)].c, e.c, false, pose.ToWorld(x - dir * m.radius), worldDir,
                             -push, glm::vec3(0.0f), glm::vec3(0.0f));
@@ -830,6 +882,9 @@ void MoveBody(BodyEntry& body) {
     glm::vec3 v = rb->velocity;
     if (rb->useGravity) v += Physics::gravity * dt;
     v *= 1.0f / (1.0f + std::max(0.0f, rb->drag) * dt);
+    const glm::bvec3 frozen = rb->freezePosition;
+    const bool anyFrozen = glm::any(frozen);
+    v = FreeOnly(v, frozen);
     glm::vec3 w = rb->angularVelocity * (1.0f / (1.0f + std::max(0.0f, rb->angularDrag) * dt));
 
     Transform& tr = rb->transform();
@@ -859,6 +914,17 @@ void MoveBody(BodyEntry& body) {
             Depenetrate(m, rb, pos, 0.0f);
         }
 
+    // Where a place along the body's path keeps the body's frozen coordinates.
+    const glm::vec3 held = pos;
+    auto keep = [&](glm::vec3 p) {
+        for (int i = 0; i < 3; ++i)
+            if (frozen[i]) p[i] = held[i];
+        return p;
+    };
+    // Shapes that came at a body with frozen axes from a frozen direction: they move into it for the
+    // rest of the step, and the closing depenetration takes it out along its free axis.
+    std::vector<int> passing;
+
     std::vector<int> found;
     float t = 0.0f;
     for (int iter = 0; iter < cfg.maxIterations && t < 1.0f; ++iter) {
@@ -873,6 +939,7 @@ void MoveBody(BodyEntry& body) {
                 for (int idx : found) {
                     Entry& e = s.entries[size_t(idx)];
                     if (!Eligible(e, rb) || e.c->isTrigger) continue;
+                    if (std::find(passing.begin(), passing.end(), idx) != passing.end()) continue;
                     EntryHit h;
                     if (SweepEntry(e, a, b, t, 1.0f, m.radius, true, h) && h.t < best.t) {
                         best = h;
@@ -883,15 +950,29 @@ void MoveBody(BodyEntry& body) {
             }
         }
         if (!bestMover) {
+            end = keep(end);
             TriggerPass(movers, rb, pos, end, t, 1.0f);
             pos = end;
             t = 1.0f;
             break;
         }
-        glm::vec3 hitPos = best.centre - bestMover->offset;
+        glm::vec3 hitPos = keep(best.centre - bestMover->offset);
         TriggerPass(movers, rb, pos, hitPos, t, best.t);
         pos = hitPos;
         t = best.t;
+
+        // A body with frozen axes answers a touch only along its free axes; a touch that leaves nothing
+        // to answer there (a wall closing in sideways on a body that only falls) does not stop it.
+        glm::vec3 normal = best.normal;
+        if (anyFrozen) {
+            normal = FreeOnly(normal, frozen);
+            float len = glm::length(normal);
+            if (len < kLeastFreeNormal) {
+                passing.push_back(best.entry);
+                continue;
+            }
+            normal /= len;
+        }
 
         // Bounce and slide against the surface, in the frame of the surface's own motion.
         Entry& other = s.entries[size_t(best.entry)];
@@ -900,11 +981,12 @@ void MoveBody(BodyEntry& body) {
             other.moving ? other.motion.PointVelocity(best.point, s.dt * float(s.stepCount)) : glm::vec3(0.0f);
         glm::vec3 before = v;
         glm::vec3 rel = v - surface;
-        float vn = glm::dot(rel, best.normal);
+        float vn = glm::dot(rel, normal);
         if (vn < 0.0f) {
             float e = -vn < cfg.bounceThreshold ? 0.0f
                                                 : CombineBounciness(self->material.get(), other.c->material.get());
-            v -= (1.0f + e) * vn * best.normal;
+            v -= (1.0f + e) * vn * normal;
+            v = FreeOnly(v, frozen);
         }
         RecordTouch(self, other.c, false, best.point, best.normal, 0.0f, surface - before, rb->mass * (v - before));
     }

@@ -24,6 +24,10 @@ class Rigidbody : public Component {
     bool useGravity = true;
     // A kinematic body is neither pushed nor pulled; its velocity is kept and not applied.
     bool isKinematic = false;
+    // World axes along which the simulation never moves the body: no velocity builds up along them,
+    // a touch answers only along the free axes, and a shape that sweeps into the body from a frozen
+    // direction moves it out along the free axis (the nearer way) instead of pushing it aside.
+    glm::bvec3 freezePosition{false};
 
     glm::vec3 position() const;
 
