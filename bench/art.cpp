@@ -1,8 +1,10 @@
 // Cost of the drawn and synthesized art at start-up: painting each icon (the menu paints the ones it
-// shows before its first frame), painting all of them, and synthesizing every sound.
+// shows before its first frame), painting all of them, synthesizing every sound, and each music loop
+// (made one a frame once the game is on the screen).
 #include <benchmark/benchmark.h>
 
 #include "art/IconArt.h"
+#include "art/MusicArt.h"
 #include "art/SoundArt.h"
 
 namespace {
@@ -22,6 +24,12 @@ void BM_SynthesizeEverySound(benchmark::State& state) {
         for (const game::SoundArt& s : game::SoundCatalogue()) benchmark::DoNotOptimize(s.make());
 }
 BENCHMARK(BM_SynthesizeEverySound)->Unit(benchmark::kMillisecond);
+
+void BM_SynthesizeMusic(benchmark::State& state) {
+    const auto recipe = game::MusicRecipe(game::MusicClipName(game::MusicGroup(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(recipe());
+}
+BENCHMARK(BM_SynthesizeMusic)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 const bool kRegistered = [] {
     for (const game::IconArt& art : game::IconCatalogue())

@@ -12,19 +12,61 @@ using namespace synth;
 
 double Midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
+// A point on the unit circle that turns by a fixed angle a sample, plus a small extra one (the
+// vibrato's), so that a tone runs without a sine a sample: the extra turn's sine and cosine come
+// from their series, exact to double precision for the few thousandths of a radian it is.
+struct Phasor {
+    double c = 1, s = 0;
+    double stepC = 1, stepS = 0;
+    explicit Phasor(double step) : stepC(std::cos(step)), stepS(std::sin(step)) {}
+    void Turn(double extra = 0) {
+        double nc = c * stepC - s * stepS, ns = s * stepC + c * stepS;
+        if (extra != 0) {
+            const double e2 = extra * extra;
+            const double es = extra * (1 - e2 / 6 * (1 - e2 / 20)), ec = 1 - e2 / 2 * (1 - e2 / 12);
+            const double tc = nc * ec - ns * es;
+            ns = ns * ec + nc * es, nc = tc;
+        }
+        // Rounding would slowly move the point off the circle.
+        const double k = 1.5 - 0.5 * (nc * nc + ns * ns);
+        c = nc * k, s = ns * k;
+    }
+};
+
 // A note that stops once its envelope has died away, so a loop of many notes synthesizes quickly.
+// Its harmonics come from the fundamental's sine and cosine (sin (h+1)x = 2 cos x sin hx - sin (h-1)x)
+// and its decay from one factor a sample.
 void Note(Track& track, double start, double f, double amp, double attack, double decay,
           const std::vector<double>& harmonics, double vibrato = 0.0) {
     const size_t first = size_t(start * kRate);
     const size_t last = std::min(track.size(), first + size_t((attack + decay * 9.0) * kRate));
-    double phase = 0;
+    size_t audible = 0;  // harmonics below the top of the band
+    while (audible < harmonics.size() && f * double(audible + 1) < kRate * 0.45) ++audible;
+    const double step = kTau * f / kRate;
+    Phasor tone(step), wobble(kTau * 5.0 / kRate);
+    // The vibrato's phase at the first sample.
+    const double lead = kTau * 5.0 * (double(first) / kRate - start);
+    wobble.c = std::cos(lead), wobble.s = std::sin(lead);
+    const double fall = std::exp(-1.0 / (decay * kRate));
+    double env = 0;
+    bool decaying = false;
     for (size_t i = first; i < last; ++i) {
         const double t = At(i) - start;
-        phase += kTau * f * (1.0 + 0.004 * vibrato * std::sin(kTau * 5.0 * t)) / kRate;
-        double v = 0;
-        for (size_t h = 0; h < harmonics.size(); ++h)
-            if (f * double(h + 1) < kRate * 0.45) v += harmonics[h] * std::sin(phase * double(h + 1));
-        track[i] += float(amp * Env(t, attack, decay) * v);
+        tone.Turn(step * 0.004 * vibrato * wobble.s);
+        if (vibrato != 0) wobble.Turn();
+        double v = 0, below = 0, sine = tone.s;
+        for (size_t h = 0; h < audible; ++h) {
+            v += harmonics[h] * sine;
+            const double next = 2 * tone.c * sine - below;
+            below = sine, sine = next;
+        }
+        if (decaying) {
+            env *= fall;
+        } else {
+            env = Env(t, attack, decay);
+            decaying = t >= attack;
+        }
+        track[i] += float(amp * env * v);
     }
 }
 
@@ -92,10 +134,10 @@ engine::PcmSound Loop(const Style& s) {
 
 std::string MusicClipName(MusicGroup group) { return std::string("music_") + kStyles[int(group)].name; }
 
-std::optional<engine::PcmSound> SynthesizeMusic(std::string_view name) {
+engine::AudioClip::Recipe MusicRecipe(std::string_view name) {
     for (const Style& s : kStyles)
-        if (name == std::string("music_") + s.name) return Loop(s);
-    return std::nullopt;
+        if (name == std::string("music_") + s.name) return [&s] { return Loop(s); };
+    return {};
 }
 
 }  // namespace game

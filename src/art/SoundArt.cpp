@@ -177,10 +177,10 @@ const std::vector<SoundArt>& SoundCatalogue() {
     return sounds;
 }
 
-std::optional<engine::PcmSound> SynthesizeSound(std::string_view name) {
+engine::AudioClip::Recipe SoundRecipe(std::string_view name) {
     for (const SoundArt& s : SoundCatalogue())
-        if (name == s.name) return s.make();
-    return std::nullopt;
+        if (name == s.name) return s.make;
+    return {};
 }
 
 }  // namespace game

@@ -2,11 +2,10 @@
 // seeds (16-bit mono at 22.05 kHz): the same samples on every machine, and nothing to download.
 #pragma once
 
-#include <optional>
 #include <string_view>
 #include <vector>
 
-#include "platform/audio/wav.h"
+#include "platform/audio/audio_clip.h"
 
 namespace game {
 
@@ -28,7 +27,7 @@ struct SoundArt {
 //   click      a button
 //   fireworks  the fireworks reward of a pumpkin
 const std::vector<SoundArt>& SoundCatalogue();
-// The sound of that name, synthesized; nothing when the game has no such sound.
-std::optional<engine::PcmSound> SynthesizeSound(std::string_view name);
+// How to synthesize the sound of that name; empty when the game has no such sound.
+engine::AudioClip::Recipe SoundRecipe(std::string_view name);
 
 }  // namespace game

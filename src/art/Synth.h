@@ -64,6 +64,11 @@ inline double Env(double t, double attack, double decay) {
     if (t < attack) return t / attack;
     return std::exp(-(t - attack) / decay);
 }
+// Where an Env has died away below a 16-bit sample's last step: sounds stop there, not at the end
+// of their track.
+inline size_t EnvEnd(const Track& track, double start, double attack, double decay) {
+    return std::min(track.size(), size_t((start + attack + 9.3 * decay) * kRate) + 1);
+}
 
 // A tone whose frequency glides exponentially from f0 towards f1, with a few harmonics.
 struct Tone {
@@ -74,7 +79,8 @@ struct Tone {
 };
 inline void Add(Track& track, const Tone& tone) {
     double phase = 0;
-    for (size_t i = size_t(tone.start * kRate); i < track.size(); ++i) {
+    const size_t end = EnvEnd(track, tone.start, tone.attack, tone.decay);
+    for (size_t i = size_t(tone.start * kRate); i < end; ++i) {
         double t = At(i) - tone.start;
         double f = tone.f1 + (tone.f0 - tone.f1) * std::exp(-t / tone.glide);
         f *= 1 + tone.vibratoDepth * std::sin(kTau * tone.vibratoHz * t);
@@ -89,10 +95,29 @@ inline void Add(Track& track, const Tone& tone) {
 // An FM bell: a modulator at ratio × f whose depth dies away faster than the tone.
 inline void Bell(Track& track, double start, double f, double amp, double decay, double ratio = 1.4,
           double index = 2.0) {
-    for (size_t i = size_t(start * kRate); i < track.size(); ++i) {
-        double t = At(i) - start;
-        double mod = index * std::exp(-t / (decay * 0.4)) * std::sin(kTau * f * ratio * t);
-        track[i] += float(amp * Env(t, 0.002, decay) * std::sin(kTau * f * t + mod));
+    const size_t first = size_t(start * kRate), end = EnvEnd(track, start, 0.002, decay);
+    if (first >= end) return;
+    // The modulator turns at a fixed rate and both envelopes fall by a fixed factor a sample, so
+    // only the carrier takes a sine a sample.
+    const double t0 = At(first) - start, step = kTau * f * ratio / kRate;
+    const double turnC = std::cos(step), turnS = std::sin(step);
+    double modC = std::cos(kTau * f * ratio * t0), modS = std::sin(kTau * f * ratio * t0);
+    double depth = index * std::exp(-t0 / (decay * 0.4));
+    const double depthFall = std::exp(-1.0 / (decay * 0.4 * kRate)), fall = std::exp(-1.0 / (decay * kRate));
+    double env = 0;
+    bool decaying = false;
+    for (size_t i = first; i < end; ++i) {
+        const double t = At(i) - start;
+        if (decaying) {
+            env *= fall;
+        } else {
+            env = Env(t, 0.002, decay);
+            decaying = t >= 0.002;
+        }
+        track[i] += float(amp * env * std::sin(kTau * f * t + depth * modS));
+        const double c = modC * turnC - modS * turnS;
+        modS = modS * turnC + modC * turnS, modC = c;
+        depth *= depthFall;
     }
 }
 

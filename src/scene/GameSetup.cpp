@@ -39,10 +39,11 @@ void SetupServices(const engine::AppOptions& options, const std::string& executa
 }
 
 void RegisterScenes() {
-    // The sounds and the music are synthesized as the scene asks for them: nothing to ship or download.
+    // The sounds and the music are synthesized by the game itself: nothing to ship or download. The
+    // clips are made once the first frame is on the screen (or when first played).
     engine::AudioClip::SetMaker([](const std::string& name) {
-        if (auto sound = SynthesizeSound(name)) return sound;
-        return SynthesizeMusic(name);
+        if (auto sound = SoundRecipe(name)) return sound;
+        return MusicRecipe(name);
     });
     RegisterInfraTemplates();
     RegisterThemeTemplates();

@@ -32,8 +32,14 @@ void ThemeMusic::Update() {
     if (!theme || !player) return;
     std::string clip = MusicClipName(GroupOf(theme->m_ThemeType));
     if (clip == playing_) return;
+    std::shared_ptr<engine::AudioClip> loop = engine::AudioClip::Load(clip);
+    // A loop is synthesized between frames, never inside one: the music before it plays on until then.
+    if (loop && !loop->made()) {
+        loop->Prepare();
+        return;
+    }
     playing_ = std::move(clip);
-    player->set_clip(engine::AudioClip::Load(playing_));
+    player->set_clip(std::move(loop));
     player->set_loop(true);
     player->set_volume(volume);
     player->Play();

@@ -23,17 +23,18 @@ using namespace game;
 namespace {
 
 TEST(Music, EachGroupLoopsSeamlesslyWithHeadroom) {
-    EXPECT_FALSE(SynthesizeMusic("music_none"));
-    EXPECT_FALSE(SynthesizeMusic("pass")) << "sounds are not music";
+    EXPECT_FALSE(MusicRecipe("music_none"));
+    EXPECT_FALSE(MusicRecipe("pass")) << "sounds are not music";
     for (MusicGroup group : {MusicGroup::Glass, MusicGroup::Sweet, MusicGroup::Night, MusicGroup::Stone}) {
         const std::string name = MusicClipName(group);
         SCOPED_TRACE(name);
-        const auto loop = SynthesizeMusic(name);
-        ASSERT_TRUE(loop);
-        EXPECT_GE(loop->seconds(), 7.0);
-        EXPECT_LE(loop->seconds(), 13.0);
+        const auto recipe = MusicRecipe(name);
+        ASSERT_TRUE(recipe);
+        const engine::PcmSound loop = recipe();
+        EXPECT_GE(loop.seconds(), 7.0);
+        EXPECT_LE(loop.seconds(), 13.0);
         int peak = 0, jump = 0;
-        const auto& s = loop->samples;
+        const auto& s = loop.samples;
         for (size_t i = 0; i < s.size(); ++i) {
             peak = std::max(peak, std::abs(int(s[i])));
             jump = std::max(jump, std::abs(int(s[i]) - int(s[i == 0 ? s.size() - 1 : i - 1])));
@@ -59,6 +60,7 @@ TEST(Music, FollowsTheThemeGroupAndRunsOnAcrossAReload) {
     mc::go2Next = false;
     double now = 0;
     auto frame = [&] {
+        engine::AudioClip::MakeNextWaiting();  // as the app does between frames
         now += 1.0 / 60.0;
         engine::Time::BeginFrame(1.0f / 60.0f, now);
         engine::World::Get().Frame();
@@ -80,6 +82,8 @@ TEST(Music, FollowsTheThemeGroupAndRunsOnAcrossAReload) {
     frame();
     EXPECT_EQ(music->playing(), MusicClipName(MusicGroup::Glass));
     themes->change(0, 10);
+    frame();
+    EXPECT_EQ(music->playing(), MusicClipName(MusicGroup::Glass)) << "until the night loop is made";
     frame();
     EXPECT_EQ(music->playing(), MusicClipName(MusicGroup::Night));
 

@@ -28,7 +28,7 @@ struct LogCapture {
 class Sounds : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::AudioClip::SetMaker([](const std::string& n) { return SynthesizeSound(n); });
+        engine::AudioClip::SetMaker([](const std::string& n) { return SoundRecipe(n); });
     }
     void TearDown() override { engine::AudioClip::SetMaker(nullptr); }
 };
@@ -68,7 +68,7 @@ TEST_F(Sounds, ASoundTheGameDoesNotMakeIsReadFromTheDataFolder) {
     auto clip = engine::AudioClip::Load("beep");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->frequency(), 8000);
-    EXPECT_EQ(SynthesizeSound("beep"), std::nullopt);
+    EXPECT_FALSE(SoundRecipe("beep"));
     std::filesystem::remove_all(dir);
 }
 

@@ -218,6 +218,36 @@ TEST_F(Sources, ReopeningTheOutputSilencesOldVoicesAndKeepsTheVolume) {
     Audio::SetMasterVolume(1.0f);
 }
 
+TEST_F(Sources, OpeningTheOutputAgainCarriesSoundingLoopsOverAndEndsTheRest) {
+    // The game starts silent and opens its device a frame later: the music runs on through it.
+    AudioSource* music = Source("music");
+    music->set_loop(true);
+    music->set_volume(0.4f);
+    music->Play();
+    AudioSource* shot = Source("shot");
+    shot->Play();
+    AudioSource* ended = Source("ended");
+    ended->set_loop(true);
+    ended->Play();
+    ended->Stop();
+    At(0.2);
+    Audio::Open(Audio::Output::Null);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FALSE(shot->isPlaying());
+    EXPECT_FALSE(ended->isPlaying());
+    // Its id still reaches the voice: the source controls it as before.
+    At(10.0);
+    EXPECT_TRUE(music->isPlaying());
+    music->set_loop(false);
+    At(10.6);
+    EXPECT_FALSE(music->isPlaying());
+    // Closing ends everything.
+    music->set_loop(true);
+    music->Play();
+    Audio::Close();
+    EXPECT_FALSE(music->isPlaying());
+}
+
 TEST(AudioOutput, AHeadlessRunHasTheSilentOutput) {
     AppOptions options;
     options.headless = true;

@@ -1,6 +1,8 @@
-// Reading sound files: good files in both layouts and the ways a file can be broken.
+// Reading sound files: good files in both layouts and the ways a file can be broken; the clip cache
+// that reads them or has the game make them when they are first needed.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -140,4 +142,32 @@ TEST(AudioClipLoad, BrokenOrMissingSoundsAreLoggedOnceAndReadAsAbsent) {
     EXPECT_EQ(clip->samples(), 28u);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].first, LogLevel::Warning);
+}
+
+TEST(AudioClipLoad, AMadeClipWaitsUntilItIsNeededOrItsTurnComes) {
+    std::map<std::string, int> makes;
+    AudioClip::SetMaker([&](const std::string& name) -> AudioClip::Recipe {
+        return [&makes, name] {
+            ++makes[name];
+            return Ramp(1, 22050, 10);
+        };
+    });
+    auto a = AudioClip::Load("a"), b = AudioClip::Load("b"), c = AudioClip::Load("c");
+    AudioClip::Load("dropped");
+    ASSERT_TRUE(a && b && c);
+    EXPECT_TRUE(makes.empty()) << "loading synthesizes nothing";
+    EXPECT_FALSE(a->made());
+
+    c->Prepare();  // ahead of the others
+    EXPECT_TRUE(AudioClip::MakeNextWaiting());
+    EXPECT_TRUE(c->made());
+    EXPECT_EQ(makes, (std::map<std::string, int>{{"c", 1}}));
+    EXPECT_EQ(b->samples(), 10u) << "a clip read before its turn is made then";
+    AudioClip::ClearCache();  // nobody holds "dropped" any more: it is never made
+    EXPECT_TRUE(AudioClip::MakeNextWaiting());
+    EXPECT_FALSE(AudioClip::MakeNextWaiting());
+    EXPECT_EQ(makes, (std::map<std::string, int>{{"a", 1}, {"b", 1}, {"c", 1}}));
+    EXPECT_EQ(a->samples(), 10u);
+    EXPECT_EQ(makes["a"], 1);
+    AudioClip::SetMaker(nullptr);
 }

@@ -87,6 +87,9 @@ async function uiCentre(name) {
   return { x: b.x + ((r.x + r.w / 2) * b.w) / b.bw, y: b.y + ((b.bh - (r.y + r.h / 2)) * b.h) / b.bh, text: r.text };
 }
 
+// The browser sound contexts the game has opened.
+const audioContexts = () => page.evaluate(() => Object.values(AL.contexts).filter(Boolean).length);
+
 function near(actual, expected, tolerance, what) {
   assert.ok(Math.abs(actual - expected) <= tolerance, `${what}: ${actual} is not within ${tolerance} of ${expected}`);
 }
@@ -118,6 +121,7 @@ test('the page loads, draws a first frame and fills a portrait phone screen edge
   // The engine's lines reach the console at their own level.
   assert.ok(consoleLines.some((l) => l.type === 'log' && l.text.startsWith('renderer: ')), 'the renderer line is a plain log line');
   assert.ok(!consoleLines.some((l) => l.type === 'warning' && l.text.startsWith('renderer: ')));
+  assert.equal(await audioContexts(), 0, 'no sound is opened before the first touch');
 });
 
 test('a touch where the bars used to be reaches the game', async () => {
@@ -131,6 +135,7 @@ test('a touch where the bars used to be reaches the game', async () => {
   }
   assert.equal((await probe()).presses, before.presses + 2);
   assert.equal(await page.evaluate(() => window.ringfall.fullscreenAsked), true, 'the first tap asks for full screen');
+  assert.equal(await audioContexts(), 1, 'the first tap opens the sound');
 });
 
 test('the controls stay inside the safe area of a notched phone', async () => {

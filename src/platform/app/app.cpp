@@ -1,10 +1,12 @@
 #include "platform/app/app.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <thread>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -120,6 +122,7 @@ App& App::Get() {
 bool App::Open(const AppOptions& options) {
     options_ = options;
     quit_ = false;
+    stepped_ = false;
     if (!options.headless) {
         WindowOptions wo;
         wo.width = options.width;
@@ -140,7 +143,10 @@ bool App::Open(const AppOptions& options) {
     }
     if (!window_) window_ = std::make_unique<HeadlessWindow>(options.width, options.height);
     // Headless runs have no sound device by design: the silent output keeps sound timing all the same.
-    Audio::Open(headless() ? Audio::Output::Null : Audio::Output::OpenAL);
+    // A window's device opens once the game is on the screen (see Step); until then the game plays
+    // silently, and the music carries over.
+    Audio::Open(Audio::Output::Null);
+    soundWaits_ = !headless();
     Screen::SetSize(window_->width(), window_->height());
     lastNow_ = window_->Now();
     // The world outside: a window shows the game's own ads where no network exists; headless runs
@@ -154,9 +160,23 @@ bool App::Open(const AppOptions& options) {
 }
 
 bool App::Step(float frameSeconds) {
+    // Work put off until the game is on the screen: one clip a frame is synthesized before it.
+    if (stepped_) AudioClip::MakeNextWaiting();
     Input::FrameState state;
     if (auto* h = headless()) h->Advance(frameSeconds);
     if (!window_->Poll(state)) return false;
+    // A browser lets a page sound only after a touch or a key, and opening its sound costs a tenth of
+    // a second: it waits for the first one. The desktop opens its device after the first frame.
+#ifdef __EMSCRIPTEN__
+    const bool anyKey = std::find(std::begin(state.keys), std::end(state.keys), true) != std::end(state.keys);
+    const bool soundMayOpen = state.pointerDown || anyKey;
+#else
+    const bool soundMayOpen = stepped_;
+#endif
+    if (soundWaits_ && soundMayOpen) {
+        soundWaits_ = false;
+        Audio::Open(Audio::Output::OpenAL);
+    }
     Screen::SetSize(window_->width(), window_->height());
     Screen::SetSafeArea(window_->safeArea());
     if (inputFilter) inputFilter(state);
@@ -175,6 +195,7 @@ bool App::Step(float frameSeconds) {
     PollUrlOpeners();
     if (World::Get().drewFrame()) window_->Present();
     if (afterFrame) afterFrame();
+    stepped_ = true;
     return true;
 }
 

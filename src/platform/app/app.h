@@ -97,6 +97,8 @@ private:
     double lastNow_ = 0.0;
     bool quit_ = false;
     bool draws_ = true;
+    bool stepped_ = false;     // a frame has run (and, with a window, been shown)
+    bool soundWaits_ = false;  // the sound device opens in a later frame
 };
 
 }  // namespace engine

@@ -18,7 +18,7 @@ struct Voice {
     uint32_t generation = 1;
     std::shared_ptr<const AudioClip> clip;  // keeps the buffer alive while it sounds
     uint64_t startedAt = 0;                 // start order, for taking over the oldest voice
-    bool loop = false;
+    VoiceParams params;
 };
 
 struct State {
@@ -35,17 +35,34 @@ State& S() {
     return *state;
 }
 
+// Ends a voice: its id reads as stopped from now on.
+void Retire(Voice& v) {
+    ++v.generation;
+    v.clip.reset();
+}
+
+// Lets go of the backend. Loops still sounding are kept with their ids when keepLoops is set, to
+// go on from their start on the next backend (the music that began before the sound device
+// opened); every other voice ends.
+void Release(bool keepLoops) {
+    State& s = S();
+    for (size_t i = 0; i < s.voices.size(); ++i) {
+        Voice& v = s.voices[i];
+        if (!(keepLoops && s.backend && v.clip && v.params.loop && s.backend->Playing(int(i)))) Retire(v);
+    }
+    s.backend.reset();
+    s.output = Output::Null;
+}
+
 void Install(std::unique_ptr<AudioBackend> backend, Output output) {
     State& s = S();
-    // Voice ids from the old backend must not reach the new one's voices.
-    for (Voice& v : s.voices) {
-        ++v.generation;
-        v.clip.reset();
-    }
     s.backend = std::move(backend);
     s.output = output;
+    for (size_t i = size_t(s.backend->voiceCount()); i < s.voices.size(); ++i) Retire(s.voices[i]);
     s.voices.resize(size_t(s.backend->voiceCount()));
     s.backend->SetMasterGain(s.master);
+    for (size_t i = 0; i < s.voices.size(); ++i)
+        if (s.voices[i].clip) s.backend->Start(int(i), *s.voices[i].clip, s.voices[i].params);
 }
 
 AudioBackend& Backend() {
@@ -63,7 +80,7 @@ Voice* Live(VoiceId id) {
 }  // namespace
 
 bool Open(Output wanted) {
-    Close();
+    Release(true);
     if (wanted == Output::OpenAL) {
         std::string why;
         if (auto backend = CreateOpenALBackend(kVoices, why)) {
@@ -77,15 +94,8 @@ bool Open(Output wanted) {
 }
 
 void Close() {
-    State& s = S();
-    if (!s.backend) return;
-    for (Voice& v : s.voices) {
-        ++v.generation;
-        v.clip.reset();
-    }
-    s.backend.reset();
-    s.voices.clear();
-    s.output = Output::Null;
+    Release(false);
+    S().voices.clear();
 }
 
 Output output() {
@@ -126,7 +136,7 @@ VoiceId StartVoice(std::shared_ptr<const AudioClip> clip, const VoiceParams& par
                 continue;
             }
             const Voice& best = s.voices[size_t(pick)];
-            if (std::pair(v.loop, v.startedAt) < std::pair(best.loop, best.startedAt)) pick = i;
+            if (std::pair(v.params.loop, v.startedAt) < std::pair(best.params.loop, best.startedAt)) pick = i;
         }
     }
     if (pick < 0) return {};
@@ -134,7 +144,7 @@ VoiceId StartVoice(std::shared_ptr<const AudioClip> clip, const VoiceParams& par
     ++v.generation;
     v.clip = std::move(clip);
     v.startedAt = ++s.starts;
-    v.loop = params.loop;
+    v.params = params;
     b.Start(pick, *v.clip, params);
     return {pick, v.generation};
 }
@@ -143,7 +153,7 @@ bool VoicePlaying(VoiceId id) { return Live(id) && S().backend->Playing(id.index
 
 void SetVoice(VoiceId id, const VoiceParams& params) {
     if (Voice* v = Live(id)) {
-        v->loop = params.loop;
+        v->params = params;
         S().backend->Set(id.index, params);
     }
 }
@@ -151,8 +161,7 @@ void SetVoice(VoiceId id, const VoiceParams& params) {
 void StopVoice(VoiceId id) {
     if (Voice* v = Live(id)) {
         S().backend->Stop(id.index);
-        ++v->generation;
-        v->clip.reset();
+        Retire(*v);
     }
 }
 

@@ -8,7 +8,8 @@ enum class Output { Null, OpenAL };
 
 // Opens the output. When OpenAL cannot open a device the silent backend takes over, with a log line,
 // and the call returns false; sources then still play for the right length of time. Opening again
-// replaces the backend and stops everything that was playing.
+// replaces the backend: loops that were sounding start again on the new one (so the game can start
+// silent and open the device later), everything else stops.
 bool Open(Output wanted);
 void Close();
 // The backend in use; the silent one opens by itself on first use when Open was never called.

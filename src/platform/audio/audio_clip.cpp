@@ -1,6 +1,7 @@
 #include "platform/audio/audio_clip.h"
 
 #include <atomic>
+#include <deque>
 #include <unordered_map>
 
 #include "platform/audio/backend.h"
@@ -21,15 +22,46 @@ AudioClip::Maker& TheMaker() {
     static auto* maker = new AudioClip::Maker;
     return *maker;
 }
+
+// Clips from recipes not made yet, oldest first; a clip gone before its turn is skipped.
+std::deque<std::weak_ptr<AudioClip>>& Waiting() {
+    static auto* waiting = new std::deque<std::weak_ptr<AudioClip>>;
+    return *waiting;
+}
 }  // namespace
 
-AudioClip::AudioClip(std::string name, PcmSound sound)
-    : name_(std::move(name)), sound_(std::move(sound)), serial_(++g_serials) {}
+AudioClip::AudioClip(std::string name, PcmSound sound, Recipe recipe)
+    : name_(std::move(name)), sound_(std::move(sound)), recipe_(std::move(recipe)), serial_(++g_serials) {}
 
 AudioClip::~AudioClip() { Audio::ClipGone(serial_); }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, PcmSound sound) {
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(sound)));
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(sound), {}));
+}
+
+void AudioClip::Make() const {
+    Recipe recipe = std::move(recipe_);
+    recipe_ = nullptr;
+    sound_ = recipe();
+}
+
+void AudioClip::Prepare() {
+    auto& waiting = Waiting();
+    if (made() || (!waiting.empty() && waiting.front().lock().get() == this)) return;
+    waiting.push_front(weak_from_this());
+}
+
+bool AudioClip::MakeNextWaiting() {
+    auto& waiting = Waiting();
+    while (!waiting.empty()) {
+        std::shared_ptr<AudioClip> clip = waiting.front().lock();
+        waiting.pop_front();
+        if (clip && !clip->made()) {
+            clip->Make();
+            return true;
+        }
+    }
+    return false;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::string_view bytes) {
@@ -48,11 +80,12 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::string file = name.size() > 4 && name.ends_with(".wav") ? name : name + ".wav";
     std::shared_ptr<AudioClip> clip;
-    std::optional<PcmSound> made;
-    if (TheMaker()) made = TheMaker()(name);
-    if (made)
-        clip = Create(name, std::move(*made));
-    else if (std::optional<std::string> bytes = Resources::LoadBytes("sounds/" + file))
+    Recipe recipe;
+    if (TheMaker()) recipe = TheMaker()(name);
+    if (recipe) {
+        clip = std::shared_ptr<AudioClip>(new AudioClip(name, {}, std::move(recipe)));
+        Waiting().push_back(clip);
+    } else if (std::optional<std::string> bytes = Resources::LoadBytes("sounds/" + file))
         clip = FromWav(name, *bytes);
     else
         Log::Error("audio: no sound named " + name + " (sounds/" + file + " is missing)");
