@@ -5,10 +5,14 @@
 // the loopback and on throttled links, and the frames per second at one and three device pixels per
 // CSS pixel.
 //
-//   node web/measure.mjs [--dist DIR] [--runs N] [--links LIST] [--fps SECONDS]
+//   node web/measure.mjs [--dist DIR] [--runs N] [--links LIST] [--stay SECONDS] [--fps SECONDS]
 //
 // --links lists MBITS/LATENCY_MS pairs besides the loopback, "9/60 1.6/150" by default (a good
-// and a poor mobile link); --runs 0 measures bytes only.
+// and a poor mobile link); --runs 0 measures bytes only. Each run makes three visits, each lasting
+// --stay seconds (5 by default, a player's look at the menu): the first downloads the game, the
+// second starts from the service worker's copy and compiles the module again, and the browser keeps
+// the compiled code with that copy once the game has run a while, so later visits (the third)
+// start without compiling.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -24,6 +28,7 @@ const dist = opt('--dist', fileURLToPath(new URL('./dist', import.meta.url)));
 const runs = Number(opt('--runs', '3'));
 const links = opt('--links', '9/60 1.6/150').split(/\s+/).filter(Boolean).map((l) => l.split('/').map(Number));
 const fpsSeconds = Number(opt('--fps', '6'));
+const staySeconds = Number(opt('--stay', '5'));
 
 const kib = (n) => (n / 1024).toFixed(1).padStart(9);
 const gz = (b) => gzipSync(b, { level: 9 }).length;
@@ -90,30 +95,41 @@ if (runs > 0) {
       offline: false, latency, downloadThroughput: (mbits * 1e6) / 8, uploadThroughput: (mbits * 1e6) / 8,
     });
   }
+  // When the module was compiled, when main() started and when the first frame showed.
   async function firstFrame(page) {
     await page.goto(url);
     await page.waitForFunction(() => window.ringfall && window.ringfall.firstFrameMs !== null, null, { timeout: 120000 });
-    return page.evaluate(() => window.ringfall.firstFrameMs);
+    return page.evaluate(() => ({ compiled: window.ringfall.compiledMs, loaded: window.ringfall.loadedMs, first: window.ringfall.firstFrameMs }));
   }
+  const show = (visits) => {
+    // A build from before the page noted its compile time has none.
+    const m = (key) => {
+      const known = visits.map((v) => v[key]).filter((x) => typeof x === 'number');
+      return (known.length ? median(known).toFixed(0) : '-').padStart(5);
+    };
+    return `${m('first')} (compiled ${m('compiled')}, main ${m('loaded')})`;
+  };
 
-  console.log(`\nfirst frame in headless Chromium (SwiftShader), median of ${runs} (ms):`);
+  console.log(`\nfirst frame in headless Chromium (SwiftShader), median of ${runs} (ms from the page's start;`);
+  console.log(`in brackets when the module was compiled and main() started; visits ${staySeconds} s long):`);
+  const kinds = ['first visit', 'second', 'later'];
   for (const link of [null, ...links]) {
-    const cold = [], warm = [];
+    const visits = kinds.map(() => []);
     for (let i = 0; i < runs; ++i) {
       const context = await phoneContext(browser);
-      let page = await context.newPage();
-      await throttle(context, page, link);
-      cold.push(await firstFrame(page));
-      // The offline copy is complete once the service worker is active.
-      await page.evaluate(() => navigator.serviceWorker.ready);
-      await page.close();
-      page = await context.newPage();
-      await throttle(context, page, link);
-      warm.push(await firstFrame(page));
+      for (const seen of visits) {
+        const page = await context.newPage();
+        await throttle(context, page, link);
+        seen.push(await firstFrame(page));
+        // The offline copy is complete once the service worker is active.
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await page.waitForTimeout(staySeconds * 1000);
+        await page.close();
+      }
       await context.close();
     }
-    const name = link ? `${link[0]} Mbit/s + ${link[1]} ms` : 'localhost';
-    console.log(`  ${name.padEnd(22)} cold ${median(cold).toFixed(0).padStart(5)}   warm ${median(warm).toFixed(0).padStart(5)}   (cold ${cold.map((x) => x.toFixed(0)).join(', ')}; warm ${warm.map((x) => x.toFixed(0)).join(', ')})`);
+    console.log(`  ${link ? `${link[0]} Mbit/s + ${link[1]} ms` : 'localhost'}`);
+    kinds.forEach((kind, k) => console.log(`    ${kind.padEnd(12)} ${show(visits[k])}   (${visits[k].map((x) => x.first.toFixed(0)).join(', ')})`));
   }
 
   if (fpsSeconds > 0) {

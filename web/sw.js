@@ -8,8 +8,11 @@ const FILES = /*FILES*/[];
 const CACHE = 'ringfall-' + VERSION;
 
 self.addEventListener('install', (event) => {
-  // Fresh from the network (never an HTTP-cached page of another build).
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })))));
+  // The page fresh from the network (never an HTTP-cached page of another build); a file whose name
+  // carries its content's hash is the same wherever it comes from, so the copy the page has just
+  // downloaded is taken from the browser's cache rather than downloaded again.
+  const request = (f) => (f === './' ? new Request(f, { cache: 'reload' }) : f);
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map(request))));
 });
 
 self.addEventListener('activate', (event) => {

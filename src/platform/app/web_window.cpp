@@ -98,6 +98,9 @@ public:
     }
 
     bool Open(const WindowOptions& o) {
+        // The drawing buffer gets its size before the context exists: resizing it afterwards makes
+        // the browser allocate the whole multisampled buffer a second time.
+        FitCanvas();
         EmscriptenWebGLContextAttributes attrs;
         emscripten_webgl_init_context_attributes(&attrs);
         attrs.majorVersion = 2;
@@ -137,7 +140,6 @@ public:
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebWindow::OnKey);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebWindow::OnKey);
         emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebWindow::OnVisibility);
-        FitCanvas();
         ringfall_page_event("window", "");
         return true;
     }
