@@ -61,17 +61,19 @@ glm::u8vec4 Byte(const vec4& c) {
     return {uint8_t(k.r), uint8_t(k.g), uint8_t(k.b), uint8_t(k.a)};
 }
 
-TexturePtr Paint(const char* name, int w, int h, const std::function<vec4(float u, float v)>& shade,
+// Painted the first time it is drawn (a theme that is never shown costs nothing), so shade keeps
+// what it needs by value.
+TexturePtr Paint(const char* name, int w, int h, std::function<vec4(float u, float v)> shade,
                  engine::Texture::Wrap wrap = engine::Texture::Wrap::Clamp) {
-    auto texture = std::make_shared<engine::Texture>(w, h);
-    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            glm::u8vec4 c = Byte(shade((float(x) + 0.5f) / float(w), (float(y) + 0.5f) / float(h)));
-            std::copy(&c[0], &c[0] + 4, pixels.begin() + (ptrdiff_t(y) * w + x) * 4);
-        }
-    texture->SetPixels(0, 0, w, h, pixels.data());
-    texture->name = name;
+    auto texture = engine::Texture::Painted(w, h, [w, h, shade = std::move(shade)](engine::Texture& t) {
+        std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                glm::u8vec4 c = Byte(shade((float(x) + 0.5f) / float(w), (float(y) + 0.5f) / float(h)));
+                std::copy(&c[0], &c[0] + 4, pixels.begin() + (ptrdiff_t(y) * w + x) * 4);
+            }
+        t.SetPixels(0, 0, w, h, pixels.data());
+    }, name);
     texture->wrap = wrap;
     return texture;
 }
@@ -103,19 +105,19 @@ const Textures& SharedTextures() {
     static const Textures t = [] {
         Textures s;
         auto radius = [](float u, float v) { return glm::length(vec2(u, v) * 2.0f - 1.0f); };
-        s.softDot = Paint("soft dot", 64, 64, [&](float u, float v) {
+        s.softDot = Paint("soft dot", 64, 64, [radius](float u, float v) {
             float k = std::max(0.0f, 1.0f - radius(u, v));
             return vec4(1, 1, 1, k * k * (3.0f - 2.0f * k));
         });
-        s.disc = Paint("disc", 128, 128, [&](float u, float v) {
+        s.disc = Paint("disc", 128, 128, [radius](float u, float v) {
             return vec4(1, 1, 1, glm::clamp((1.0f - radius(u, v)) * 48.0f, 0.0f, 1.0f));
         });
-        s.ring = Paint("ring", 128, 128, [&](float u, float v) {
+        s.ring = Paint("ring", 128, 128, [radius](float u, float v) {
             float r = radius(u, v);
             float band = glm::clamp((r - 0.62f) * 40.0f, 0.0f, 1.0f) * glm::clamp((0.97f - r) * 40.0f, 0.0f, 1.0f);
             return vec4(1, 1, 1, band * (0.65f + 0.35f * std::sin(r * 60.0f)));
         });
-        s.glow = Paint("glow", 128, 128, [&](float u, float v) {
+        s.glow = Paint("glow", 128, 128, [radius](float u, float v) {
             float k = std::max(0.0f, 1.0f - radius(u, v));
             return vec4(1, 1, 1, k * k);
         });
@@ -313,7 +315,7 @@ public:
         vec3 color;
     };
     void Sky(std::vector<Stop> stops) {
-        auto gradient = Paint("sky", 2, 128, [&](float, float v) {
+        auto gradient = Paint("sky", 2, 128, [stops](float, float v) {
             vec3 c = stops.front().color;
             for (size_t i = 1; i < stops.size(); ++i)
                 if (v >= stops[i - 1].at) {

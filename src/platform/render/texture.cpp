@@ -50,7 +50,15 @@ std::shared_ptr<Texture> Texture::FromMemory(const void* data, size_t size, cons
 
 std::shared_ptr<Texture> Texture::Painted(int width, int height, std::function<void(Texture&)> paint,
                                           const std::string& name) {
-    auto texture = std::make_shared<Texture>(width, height);
+    auto texture = std::make_shared<Texture>(1, 1);
+    if (width < 1 || height < 1 || width > 16384 || height > 16384) {
+        texture->Resize(width, height);  // says so, and stays 1x1
+    } else {
+        // The pixels come with the painting: a texture that is never drawn takes no memory.
+        texture->width_ = width;
+        texture->height_ = height;
+        texture->pixels_ = {};
+    }
     texture->name = name;
     texture->painter_ = std::move(paint);
     return texture;
@@ -62,7 +70,9 @@ void Texture::PaintNow() const {
     std::function<void(Texture&)> paint = std::move(painter_);
     painter_ = nullptr;
     // Every texture is made non-const (make_shared); const here only means "as seen by readers".
-    paint(const_cast<Texture&>(*this));
+    Texture& self = const_cast<Texture&>(*this);
+    self.pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+    paint(self);
 }
 
 const std::shared_ptr<Texture>& Texture::White() {
@@ -123,7 +133,10 @@ void Texture::SetPixelsFromAlpha(int x, int y, int w, int h, const uint8_t* alph
 }
 
 void Texture::Fill(glm::u8vec4 color) {
-    painter_ = nullptr;  // every pixel is set here
+    if (painter_) {  // every pixel is set here: no painting needed
+        painter_ = nullptr;
+        pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+    }
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = color.r;
         pixels_[i + 1] = color.g;
