@@ -310,6 +310,14 @@ public:
         return MeshObject(what, root_, std::move(mesh), Backdrop(name, color, texture, queue_++, blend));
     }
 
+    // A layer of one flat colour (hills, blocks, spikes). One that hides what is behind it is drawn
+    // without blending: the far layers rise while the ball falls, so these are drawn every frame,
+    // and blending costs a phone's fill rate for nothing there.
+    GameObject* Solid(const std::string& what, MeshPtr mesh, vec4 color) {
+        return Layer(what, std::move(mesh), color, nullptr,
+                     color.a >= 1.0f ? Material::Blend::Opaque : Material::Blend::Transparent);
+    }
+
     struct Stop {
         float at;  // 0 bottom .. 1 top
         vec3 color;
@@ -388,7 +396,7 @@ public:
             float xa = x0 + (x1 - x0) * float(i) / steps, xb = x0 + (x1 - x0) * float(i + 1) / steps;
             m.QuadCorners({xa, bottom}, {xa, height(xa)}, {xb, height(xb)}, {xb, bottom}, {0.5f, 0.5f}, {0.5f, 0.5f});
         }
-        GameObject* layer = Layer("ridge", m.Make("ridge"), color, SharedTextures().disc);
+        GameObject* layer = Solid("ridge", m.Make("ridge"), color);
         Parallax(layer, parallax);
         return layer;
     }
@@ -408,7 +416,7 @@ public:
                     if (h.Next() < 0.33f) windows.Quad({wx, wy}, {wx + cell * 0.7f, wy + cell * 0.8f}, {0.5f, 0.5f}, {0.5f, 0.5f});
             x += w + h.Range(0.0f, 0.03f);
         }
-        GameObject* layer = Layer("skyline", blocks.Make("skyline"), color, SharedTextures().disc);
+        GameObject* layer = Solid("skyline", blocks.Make("skyline"), color);
         Parallax(layer, parallax);
         if (windowColor.a > 0.0f && !windows.p.empty()) {
             GameObject* lights = Layer("windows", windows.Make("windows"), windowColor, SharedTextures().disc,
@@ -430,7 +438,7 @@ public:
             x += w * h.Range(0.45f, 0.9f);
         }
         m.Quad({-2.4f, -1.6f}, {2.4f, base}, {0.5f, 0.5f}, {0.5f, 0.5f});
-        GameObject* layer = Layer("spikes", m.Make("spikes"), color, SharedTextures().disc);
+        GameObject* layer = Solid("spikes", m.Make("spikes"), color);
         Parallax(layer, parallax);
         return layer;
     }
@@ -441,7 +449,7 @@ public:
         m.QuadCorners({foot.x - footWidth * 0.5f, -1.6f}, {foot.x - topWidth * 0.5f, foot.y + height},
                       {foot.x + topWidth * 0.5f, foot.y + height}, {foot.x + footWidth * 0.5f, -1.6f}, {0.5f, 0.5f},
                       {0.5f, 0.5f});
-        GameObject* layer = Layer("mountain", m.Make("mountain"), color, SharedTextures().disc);
+        GameObject* layer = Solid("mountain", m.Make("mountain"), color);
         Parallax(layer, parallax);
         return layer;
     }

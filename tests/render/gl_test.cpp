@@ -301,3 +301,38 @@ TEST(ScreenshotFile, HasTheWindowSize) {
     EXPECT_EQ(png->width(), w);
     EXPECT_EQ(png->height(), h);
 }
+
+TEST_F(Gl, StillBackdropFarBelowTheOriginComesFromOnePicture) {
+    // A sky and two bands in front of a camera that falls far below the origin, carried with it, as a
+    // theme's background is: the rounding of the camera's place must not make them count as moving.
+    auto layer = [&](const char* name, int queue, glm::vec2 size, glm::vec2 at, glm::vec4 color, Material::Blend blend) {
+        GameObject* g = GameObject::Create(name, cam->gameObject());
+        auto m = Material::Create(name, Material::Shading::Unlit, blend, color);
+        m->renderQueue = queue;
+        m->cull = Material::Cull::Off;
+        g->AddComponent<MeshFilter>(MeshGen::Quad(size.x, size.y));
+        g->AddComponent<MeshRenderer>(m);
+        g->transform().SetLocalPosition({at.x, at.y, 50.0f});
+        return g;
+    };
+    layer("sky", 1000, {200, 200}, {0, 0}, {0, 1, 0, 1}, Material::Blend::Opaque);
+    layer("haze", 1001, {200, 40}, {0, -20}, {1, 0, 0, 0.5f}, Material::Blend::Transparent);
+    GameObject* hill = layer("hill", 1002, {10, 10}, {0, 0}, {1, 1, 1, 1}, Material::Blend::Opaque);
+    Picture p;
+    for (int i = 0; i < 8; ++i) {
+        cam->transform().SetPosition({0.0f, -20000.0f - 0.37f * float(i), -10.0f});
+        p = Frame();
+    }
+    EXPECT_EQ(Renderer::stats().drawCalls, 1);
+    EXPECT_TRUE(Near(p.at(W / 2, H - 3), {0, 255, 0}, 1));
+    EXPECT_TRUE(Near(p.at(3, 3), {128, 128, 0}, 2));
+    EXPECT_TRUE(Near(p.at(W / 2, H / 2), {255, 255, 255}, 1));
+    // The front layer rising a little each frame is drawn over the picture of the two behind it.
+    for (int i = 0; i < 3; ++i) {
+        hill->transform().SetLocalPosition({0.0f, 0.05f * float(i + 1), 50.0f});
+        p = Frame();
+    }
+    EXPECT_EQ(Renderer::stats().drawCalls, 2);
+    EXPECT_TRUE(Near(p.at(W / 2, H / 2), {255, 255, 255}, 1));
+    EXPECT_TRUE(Near(p.at(W / 2, H - 3), {0, 255, 0}, 1));
+}

@@ -7,6 +7,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -247,16 +248,17 @@ struct State {
         uint32_t component, submesh;
         const Material* material;
         uint64_t materialVersion, meshVersion;
-        glm::mat4 clip;  // the part's model matrix seen through the camera
-        // The backdrop is placed in front of the camera every frame, so a still layer comes out the
-        // same only up to rounding: a hundredth of a pixel is still.
+        // The corners of the part's bounds on the screen, in pixels; the backdrop is placed in front
+        // of the camera every frame, so a still layer lands on the same pixels only up to rounding,
+        // which grows with the camera's distance from the origin. A hundredth of a pixel is still.
+        std::array<glm::vec2, 8> corners;
+        bool behind;  // a corner behind the eye: never taken as still
         bool operator==(const BackdropPart& o) const {
             if (component != o.component || submesh != o.submesh || material != o.material ||
-                materialVersion != o.materialVersion || meshVersion != o.meshVersion)
+                materialVersion != o.materialVersion || meshVersion != o.meshVersion || behind || o.behind)
                 return false;
-            for (int c = 0; c < 4; ++c)
-                for (int r = 0; r < 4; ++r)
-                    if (std::abs(clip[c][r] - o.clip[c][r]) > 1e-5f * std::max(1.0f, std::abs(clip[c][r]))) return false;
+            for (size_t i = 0; i < corners.size(); ++i)
+                if (glm::any(glm::greaterThan(glm::abs(corners[i] - o.corners[i]), glm::vec2(0.01f)))) return false;
             return true;
         }
     };
@@ -264,6 +266,8 @@ struct State {
     int backdropW = 0, backdropH = 0;
     std::vector<BackdropPart> backdropParts;  // in the picture now (empty: no picture)
     std::vector<BackdropPart> backdropLastFrame;
+    int backdropGrowFrames = 0;  // frames that more layers than the picture holds stood still
+    int screenSamples = 0;       // of the window's framebuffer
 };
 
 State& S() {
@@ -333,6 +337,8 @@ bool EnsureReady() {
         s.particleDefault->SetMainTexture(s.particleTexture);
         s.particleDefault->cull = Material::Cull::Off;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLES, &s.screenSamples);
     glFrontFace(GL_CW);  // front faces wind clockwise as seen, as every mesh here is made
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -732,13 +738,24 @@ void DrawMeshPart(MeshRenderer& mr, const Material& m, int submesh, const Camera
 // A theme's background is a stack of full-screen layers drawn before the tower, and on a phone's
 // fill rate (or Mesa's software renderer) they cost more than the whole tower. The layers at the
 // front of the draw order (queues below the opaque 2000) that stood still since the last frame are
-// drawn once into a picture of the viewport; each frame then draws that picture as one opaque quad,
-// and only the layers after the first moving one are drawn again.
+// drawn once into a picture of the viewport; each frame then copies that picture to the screen (or
+// draws it as one opaque quad), and only the layers after the first moving one are drawn again.
 
 constexpr int kBackdropQueue = 2000;
+constexpr int kBackdropSettleFrames = 10;
 
-void CompositeBackdrop(int vw, int vh) {
+// The picture onto the viewport: copied where the screen has one sample a pixel (a copy costs a
+// fraction of a textured quad's fill on the software renderer), else drawn as an opaque quad, since
+// a copy cannot go into a multisampled screen.
+void CompositeBackdrop(int vx, int vy, int vw, int vh) {
     State& s = S();
+    if (s.screenSamples == 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.backdropFbo);
+        glBlitFramebuffer(0, 0, vw, vh, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        ++s.building.drawCalls;
+        return;
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -783,22 +800,39 @@ size_t DrawBackdrop(const Camera& cam, const std::vector<Item>& items, const Cam
         if (it.queue >= kBackdropQueue || it.kind != Item::MeshPart) break;
         auto* mr = static_cast<MeshRenderer*>(it.component);
         auto* filter = mr->GetComponent<MeshFilter>();
-        now.push_back({mr->id().index, uint32_t(it.submesh), it.material, it.material->version(),
-                       filter->sharedMesh()->version(), pass.viewProj * mr->transform().localToWorldMatrix()});
+        const Mesh& mesh = *filter->sharedMesh();
+        State::BackdropPart part{mr->id().index, uint32_t(it.submesh), it.material, it.material->version(),
+                                 mesh.version(), {}, false};
+        const glm::mat4 clip = pass.viewProj * mr->transform().localToWorldMatrix();
+        const Bounds& b = mesh.bounds();
+        for (size_t c = 0; c < part.corners.size(); ++c) {
+            glm::vec3 sign(c & 1 ? 1.0f : -1.0f, c & 2 ? 1.0f : -1.0f, c & 4 ? 1.0f : -1.0f);
+            glm::vec4 p = clip * glm::vec4(b.center + sign * b.extents, 1.0f);
+            part.behind = part.behind || p.w <= 1e-6f;
+            if (!part.behind) part.corners[c] = (glm::vec2(p) / p.w * 0.5f + 0.5f) * glm::vec2(float(vw), float(vh));
+        }
+        now.push_back(part);
     }
     // The still front: the parts that are as they were last frame, up to the first that is not.
     size_t still = 0;
     while (still < now.size() && still < s.backdropLastFrame.size() && now[still] == s.backdropLastFrame[still])
         ++still;
     s.backdropLastFrame = now;
+    // Layers that stop for a frame or two (a far layer between two steps of its rise) would have the
+    // picture drawn again with them and again without them: the picture takes in more layers only
+    // once they have stood still for a while, and drops a layer as soon as it moves.
+    const size_t held = s.backdropParts.size();
+    const bool fits = s.backdropW == vw && s.backdropH == vh && s.backdropFbo != 0;
+    const bool valid = fits && held > 0 && held <= now.size() &&
+                       std::equal(s.backdropParts.begin(), s.backdropParts.end(), now.begin());
+    s.backdropGrowFrames = still > held ? s.backdropGrowFrames + 1 : 0;
+    const size_t use = valid && s.backdropGrowFrames < kBackdropSettleFrames ? held : still;
     // A picture pays once two layers or more stay still; a lone layer is drawn as it is.
-    if (still < 2) {
+    if (use < 2) {
         s.backdropParts.clear();
         return 0;
     }
-    bool fits = s.backdropW == vw && s.backdropH == vh && s.backdropFbo != 0;
-    bool same = fits && s.backdropParts.size() == still &&
-                std::equal(s.backdropParts.begin(), s.backdropParts.end(), now.begin());
+    const bool same = valid && use == held;
     if (!same) {
         if (!fits) {
             if (!s.backdropFbo) {
@@ -833,14 +867,15 @@ size_t DrawBackdrop(const Camera& cam, const std::vector<Item>& items, const Cam
         glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         g_bound = {};
-        for (size_t i = 0; i < still; ++i)
+        for (size_t i = 0; i < use; ++i)
             DrawMeshPart(*static_cast<MeshRenderer*>(items[i].component), *items[i].material, items[i].submesh, pass);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(vx, vy, vw, vh);
-        s.backdropParts.assign(now.begin(), now.begin() + long(still));
+        s.backdropParts.assign(now.begin(), now.begin() + long(use));
+        s.backdropGrowFrames = 0;
     }
-    CompositeBackdrop(vw, vh);
-    return still;
+    CompositeBackdrop(vx, vy, vw, vh);
+    return use;
 }
 
 void RenderCamera(Camera& cam, const Frame& f, int screenW, int screenH) {
@@ -910,10 +945,15 @@ void RenderCamera(Camera& cam, const Frame& f, int screenW, int screenH) {
         const Material* m = tr->material ? tr->material.get() : s.spriteDefault.get();
         items.push_back({Item::Trail, m->queue(), tr->sortingOrder, distanceTo(tr->transform().position()), m, tr, 0});
     }
-    // Queues below 2500 (opaque) by material to save state changes; later queues far to near.
+    // Queues below 2500 (opaque) near to far, so that the depth test rejects what is hidden before
+    // it is shaded (the platforms of the tower cover one another, and fill is what a phone or the
+    // software renderer runs out of), by material where the distance ties; later queues far to near.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue < 2500) return std::less<const Material*>()(a.material, b.material);
+        if (a.queue < 2500) {
+            if (a.distance != b.distance) return a.distance < b.distance;
+            return std::less<const Material*>()(a.material, b.material);
+        }
         if (a.order != b.order) return a.order < b.order;
         return a.distance > b.distance;
     });
