@@ -962,8 +962,13 @@ void RenderCamera(Camera& cam, const Frame& f, int screenW, int screenH) {
     glDepthFunc(GL_LEQUAL);
     g_bound = {};
     size_t first = DrawBackdrop(cam, items, pass, vx, vy, vw, vh);
+    // The backdrop's layers lie in one plane and are painted in their order, as in the picture: no
+    // depth test among them (solid layers would fight over the depth of their shared plane) and no
+    // depth left behind.
+    glDisable(GL_DEPTH_TEST);
     for (size_t i = first; i < items.size(); ++i) {
         const Item& it = items[i];
+        if (it.queue >= kBackdropQueue && (i == first || items[i - 1].queue < kBackdropQueue)) glEnable(GL_DEPTH_TEST);
         switch (it.kind) {
             case Item::MeshPart:
                 DrawMeshPart(*static_cast<MeshRenderer*>(it.component), *it.material, it.submesh, pass);
