@@ -39,6 +39,22 @@ TEST(BotAim, AimsAtAHazardWhenAskedToDie) {
     EXPECT_NEAR(TurnToTarget(arcs, 0.0f, bot::Aim::Hazard), -120.0f, 3.0f);
 }
 
+TEST(BotAim, GoesThroughAPickupOnTheSideNearestAGapOrASafeLanding) {
+    struct Case {
+        const char* what;
+        std::vector<Arc> arcs;
+        float expected;  // the ball at 0 with the pickup straight over it; it takes it within 20 degrees
+    };
+    const Case cases[] = {
+        {"over a gap already", {{40, 320, Arc::Safe}}, 0.0f},
+        // The gap runs from 350 to 30: the ball falls through 14 degrees clear of its edge.
+        {"at a gap's edge", {{30, 350, Arc::Safe}}, -6.0f},
+        {"over a hazard, a safe landing within reach", {{355, 5, Arc::Hazard}, {5, 355, Arc::Safe}}, -16.0f},
+        {"hazards all round its reach", {{330, 30, Arc::Hazard}, {30, 330, Arc::Safe}}, 0.0f},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(bot::TurnThroughPickup(c.arcs, 0.0f, 0.0f, 20.0f), c.expected, 2.0f) << c.what;
+}
+
 TEST(BotAim, NothingToAimAtMeansNoTurn) {
     EXPECT_EQ(TurnToTarget({{0, 359.9f, Arc::Safe}}, 0.0f, bot::Aim::Gap), 0.0f);
     EXPECT_EQ(TurnToTarget({}, 0.0f, bot::Aim::Hazard), 0.0f);

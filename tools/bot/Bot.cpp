@@ -58,6 +58,10 @@ constexpr float kBallRadius = 0.5f;   // of the ball's unit sphere, before its s
 // Above this height over a platform the ball cannot land on it within the few frames of a turn.
 constexpr float kSweepHeight = 6.0f;
 
+// How far from a pickup's middle (degrees round the pole) the ball still takes it, with room for the
+// human-like player's aim error: the pickup's box is 1.6 wide and the ball 1.8, at 5.5 from the pole.
+constexpr float kPickupReachDegrees = 10.0f;
+
 // Pickups by the order they are taken in: a Boost or a Flash breaks the platform under it (and
 // a Boost four more), which would throw a pumpkin on it off.
 const char* const kPickupTags[] = {"pumpin", "boost", "flash"};
@@ -208,6 +212,24 @@ const std::vector<Arc>& PlatformArcCache::Of(const engine::GameObject& platform)
     return arcsNow_;
 }
 
+float TurnThroughPickup(const std::vector<Arc>& arcs, float ballAngle, float pickupTurn, float reach) {
+    int kind[kSteps];
+    KindsUnderBall(arcs, ballAngle, kind);
+    // Whether all that comes within `half` samples of the ball after a turn is of one kind.
+    auto all = [&](float turn, int half, int want) {
+        const int at = int(std::lround(Wrap360(turn) / 2.0f));
+        for (int d = -half; d <= half; ++d)
+            if (kind[((at + d) % kSteps + kSteps) % kSteps] != want) return false;
+        return true;
+    };
+    // A ball falling through takes about 14 degrees of gap either side; one landing about 10.
+    for (const auto& [want, half] : {std::pair{-1, 7}, std::pair{int(Arc::Safe), 5}})
+        for (float off = 0.0f; off <= reach; off += 2.0f)
+            for (float turn : {pickupTurn - off, pickupTurn + off})
+                if (all(turn, half, want)) return turn;
+    return pickupTurn;
+}
+
 Bot::Bot(Mode mode) : mode_(mode) {
     engine::App::Get().inputFilter = [this](engine::Input::FrameState& state) { Decide(state); };
 }
@@ -307,8 +329,11 @@ float Bot::TurnFor(const engine::GameObject& platform, const engine::GameObject*
         const glm::vec3 at = p.transform().position() - platform.transform().position();
         return Wrap180(ballAngle - WorldAngle(at));
     };
-    if (pickup) return turnTo(*pickup);
     const std::vector<Arc>& arcs = arcs_.Of(platform);
+    // The ball takes a pickup anywhere within the pickup's box and its own radius: it goes through
+    // the side of it nearest to where it can fall on or land safely, since a pickup standing over a
+    // hazard leaves no time to turn away between taking it and landing.
+    if (pickup) return TurnThroughPickup(arcs, ballAngle, turnTo(*pickup), kPickupReachDegrees);
     // A pickup just under this platform: fall through the gap nearest to it, so that it is under
     // the ball already when the ball comes through (a long fall leaves a frame or two for turning).
     if (below && !MeansToDie()) {
@@ -380,39 +405,56 @@ void Bot::Steer(engine::Input::FrameState& state) {
     float turn = TurnFor(*base->platforms[size_t(next)], pickup, below, ballAngle);
     if (human_) turn = std::clamp(turn + aimError_, -maxTurn, maxTurn);
 
-    // While the ball is level with the next platform (in its gap, or about to land), a turn would
-    // sweep a segment into the ball and push it off its column, out of reach of every pickup after.
-    // A drag turns the tower on the next frame, so the ball is taken where it will be by then.
-    const float platformY = base->platforms[size_t(ball->currentPlayformId)]->transform().position().y;
-    const float radius = kBallRadius * ball->transform().localScale().x;
-    const float fall = ball->rb ? std::fabs(ball->rb->velocity.y) / 60.0f : 0.0f;
-    if (ballPos.y > platformY - radius - fall && ballPos.y < platformY + game::kRingThickness + radius + fall) turn = 0.0f;
-
     // Turning the tower by +yaw moves its points clockwise seen from above (world angle − yaw), and a
     // drag of dx pixels turns it by −dx / width × rotateSpeed.
     const float width = float(engine::Screen::width());
-    const float yaw = -turn;
-    float dx = -yaw * width / std::max(1.0f, base->rotateSpeed);
+    const float pixelsPerDegree = width / std::max(1.0f, base->rotateSpeed);
+    float dx = turn * pixelsPerDegree;
+    if (std::fabs(turn) < (human_ ? 1.0f : 3.0f)) dx = 0.0f;
+    // The whole drag it wants, as far as one press can go (from one side of the screen to the other).
+    const float reach = width * 0.87f;
+    float wanted = std::clamp(dx, -reach, reach);
     // A step never goes past the room a press in the middle leaves: on a narrow screen (a phone's
     // browser is 390 pixels across) a full-speed step would run out of room at once, every time.
     const float limit = std::max(1.0f, std::min(base->maxRotSpeed * 0.9f, width * 0.4f));
     dx = std::clamp(dx, -limit, limit);
-    if (std::fabs(turn) < (human_ ? 1.0f : 3.0f)) dx = 0.0f;
+
+    // While the ball is level with the next platform (in its gap, or about to land), a turn would
+    // sweep a segment into it: onto its head, or a hazard into its side. The tower takes this frame's
+    // drag in its update and turns during the next frame's physics, while the ball falls from where
+    // it will be after this frame's to a frame below that.
+    const float platformY = base->platforms[size_t(ball->currentPlayformId)]->transform().position().y;
+    const float radius = kBallRadius * ball->transform().localScale().x;
+    const float fall = ball->rb ? std::max(0.0f, -ball->rb->velocity.y) / 60.0f : 0.0f;
+    const bool level =
+        ballPos.y - 2.0f * fall < platformY + game::kRingThickness + radius && ballPos.y - fall > platformY - radius;
+    // It holds still then, but stands ready: pressed where there is room for the whole turn it wants,
+    // or, when it wants none, for the turn towards the pickup under the next platform, which may
+    // leave it only two or three frames between the gap and the pickup.
+    if (wanted == 0.0f && below) {
+        const glm::vec3 at = below->transform().position() - below->parent()->transform().position();
+        const float after = Wrap180(ballAngle - WorldAngle(at) - turn);
+        if (std::fabs(after) >= 3.0f) wanted = std::clamp(after * pixelsPerDegree, -reach, reach);
+    }
+    if (level) dx = 0.0f;
 
     if (!down_) {
         // Press on the lower screen, on the side that leaves the most room for the drag it wants
         // (the middle when it wants none); the drag starts next frame.
         down_ = true;
-        at_ = {width * (dx > 0.0f ? 0.08f : dx < 0.0f ? 0.92f : 0.5f), float(engine::Screen::height()) * 0.3f};
+        at_ = {width * (wanted > 0.0f ? 0.08f : wanted < 0.0f ? 0.92f : 0.5f), float(engine::Screen::height()) * 0.3f};
         state.pointerDown = true;
         state.pointer = at_;
         lastAction = "press";
         return;
     }
-    if (at_.x + dx < width * 0.05f || at_.x + dx > width * 0.95f) {
-        // Out of room: let go where the pointer is (no fling) and press again.
+    // Out of room for this step, or, while still, for the whole turn to come: let go where the
+    // pointer is (no fling) and press again.
+    const float room = dx != 0.0f ? dx : wanted;
+    if (at_.x + room < width * 0.05f || at_.x + room > width * 0.95f) {
         down_ = false;
         state.pointerDown = false;
+        lastAction = "release";
         return;
     }
     at_.x += dx;

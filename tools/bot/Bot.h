@@ -67,6 +67,11 @@ float TurnToTarget(const std::vector<Arc>& arcs, float ballAngle, Aim aim);
 // sweepMatters: a way round that sweeps hazards under the ball counts as longer.
 float TurnToGapNear(const std::vector<Arc>& arcs, float ballAngle, float preferred, bool sweepMatters);
 
+// The turn within `reach` degrees of pickupTurn (where the ball still takes the pickup) that leaves
+// the ball best placed once it has it: over a gap, else over a safe segment, the nearest such turn to
+// pickupTurn; pickupTurn itself when the whole stretch is over hazards.
+float TurnThroughPickup(const std::vector<Arc>& arcs, float ballAngle, float pickupTurn, float reach);
+
 // How a person plays, for the level lab: they see a change (a platform passed, a pickup taken) only
 // after a reaction time, turn the tower no faster than their thumb can, and aim a little off, by an
 // amount drawn from the seed for each new target and again every half second on the same one.
