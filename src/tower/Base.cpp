@@ -616,27 +616,42 @@ void Base::addStageBuff() {
         for (int i = 0; i < count; ++i) {
             // Well clear of the other pumpkins where the tower has room, else on a platform of its
             // own, else beside another one (the ball bounces between the two).
+            // Clear of the longest Boost runs where the tower has room, else of the plain ones.
             int index = engine::Random::Range(2, c - 2);
-            for (int spacing : {4, 0, -1})
-                for (int retry = 0; retry < kPumpkinRedraws && !PumpkinCanStandOn(index, spacing); ++retry)
+            for (const auto& [spacing, runReach] : {std::pair{4, 9}, {0, 9}, {4, 5}, {0, 5}, {-1, 5}})
+                for (int retry = 0; retry < kPumpkinRedraws && !PumpkinCanStandOn(index, spacing, runReach); ++retry)
                     index = engine::Random::Range(2, c - 2);
             PlacePickup(pumpin, index, engine::Random::Range(0.0f, 360.0f));
         }
     }
 }
 
-bool Base::PumpkinCanStandOn(int index, int pumpkinSpacing) const {
+bool Base::PumpkinCanStandOn(int index, int pumpkinSpacing, int runReach) const {
     // A Boost run breaks the platform it is taken over and the four below it (one more when a smash
-    // collected the boost), and a Flash drops its own platform: a pumpkin there flies off with the
-    // pieces before the ball gets to it. A pumpkin's prize may be a Boost or a Flash too, so
+    // collected the boost); a ball falling faster than the run passes up to four more itself before
+    // the run ends, and a boost or a flash on a platform the run breaks is collected and goes on
+    // breaking from there. A Flash drops its own platform. A pumpkin on any of these flies off with
+    // the pieces before the ball gets to it. A pumpkin's prize may be a Boost or a Flash too, so
     // pumpkins also keep apart when they can.
+    std::vector<int> boosts, flashes;
     for (int i = 1; i < int(platforms.size()); ++i) {
         if (!platforms[size_t(i)]) continue;
         for (const auto& child : platforms[size_t(i)]->children()) {
-            if (child->CompareTag("boost") && index >= i && index <= i + 5) return false;
-            if (child->CompareTag("flash") && index == i) return false;
+            if (child->CompareTag("boost")) boosts.push_back(i);
+            if (child->CompareTag("flash")) flashes.push_back(i);
             if (child->CompareTag("pumpin") && std::abs(index - i) <= pumpkinSpacing) return false;
         }
+    }
+    if (std::find(flashes.begin(), flashes.end(), index) != flashes.end()) return false;
+    for (int from : boosts) {
+        // The platforms down to `to` go, taking in every boost and flash the breaks collect (both lists
+        // run top to bottom).
+        int to = from + runReach;
+        for (int b : boosts)
+            if (b > from && b <= to) to = std::max(to, b + runReach);
+        for (int f : flashes)
+            if (f >= from && f <= to) ++to;
+        if (index >= from && index <= to) return false;
     }
     return true;
 }

@@ -128,10 +128,11 @@ private:
     // A pickup 5 above a platform at angle degrees, on the circle the falling ball sweeps as the
     // tower turns (its distance from the pole).
     engine::GameObject* PlacePickup(const ObjectRef& templ, int platformIndex, float angleDegrees);
-    // Whether a pumpkin on platform index would survive the Boosts and Flashes already placed and
-    // stands more than pumpkinSpacing platforms from the other pumpkins; a pumpkin's platform is
-    // drawn again (up to kPumpkinRedraws times) until it does.
-    bool PumpkinCanStandOn(int index, int pumpkinSpacing) const;
+    // Whether a pumpkin on platform index would survive the Boosts and Flashes already placed (a Boost
+    // run taken to break the boost's platform and runReach below it) and stands more than
+    // pumpkinSpacing platforms from the other pumpkins; a pumpkin's platform is drawn again (up to
+    // kPumpkinRedraws times) until it does.
+    bool PumpkinCanStandOn(int index, int pumpkinSpacing, int runReach) const;
     static constexpr int kPumpkinRedraws = 32;
     void BuildManualLayout(const std::vector<std::string>& entries);
     void BuildGenerated(int row, int total);
