@@ -366,17 +366,23 @@ async function playOneRun() {
   // The controls that end a run: the level-complete screen's, or the death screen's.
   const runEnd = () => page.evaluate(() => ['continueBTN', 'reviveBTN', 'restartBTN'].find((n) => window.ringfall.active(n)) || null);
   let ended = null, firstTurn = null, drags = 0;
+  // A tower turning one way at a steady pace can stay in step with the ball's bounce, so that every
+  // landing finds a safe segment under it for a long while. The drags' lengths and the pauses between
+  // them follow a fixed irregular sequence, which keeps them out of step with any bounce.
+  let draw = 12345;
+  const next = (n) => {
+    draw = (draw * 1103515245 + 12345) % 2147483648;
+    return Math.floor((draw / 2147483648) * n);
+  };
   // A drag turns the tower the same way whatever the frame rate, but the game time a drag takes
   // follows the browser's frames, so a fast page may need twice the drags of a slow one.
   for (; drags < 800 && !ended; ++drags) {
     const yaw = firstTurn === null ? (await ringfall('transform', 'Base')).yaw : 0;
     await touch('touchStart', [{ x: box.x + box.w * 0.45, y }]);
-    // Drags of changing length, so that the turn does not fall into step with the ball's bounce and
-    // keep a safe segment under it.
-    const step = 0.01 * (1 + (drags % 3));
+    const step = 0.01 * (1 + next(4));
     for (let k = 1; k <= 6; ++k) await touch('touchMove', [{ x: box.x + box.w * (0.45 + step * k), y }]);
     await touch('touchEnd', []);
-    await waitFrames(2);
+    await waitFrames(1 + next(4));
     if (firstTurn === null) firstTurn = Math.abs((await ringfall('transform', 'Base')).yaw - yaw);
     ended = await runEnd();
   }
