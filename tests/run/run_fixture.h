@@ -65,6 +65,10 @@ protected:
 
         static int counter = 0;
         dir_ = fs::temp_directory_path() / ("ringfall_run_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+        // A test process that died before its tear-down leaves its folder behind, and a later process
+        // may get the same id.
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
         fs::create_directories(dir_);
         for (const auto& entry : fs::directory_iterator(RINGFALL_SOURCE_DATA))
             if (entry.path().extension() == ".csv") fs::copy_file(entry.path(), dir_ / entry.path().filename());
