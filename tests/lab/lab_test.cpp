@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +77,32 @@ TEST(Lab, WinsAFewLevelsInTwoProcessesAndWritesItsFiles) {
 
     EXPECT_EQ(RunGame("lab --levels 9-3").second, 2) << "a backwards range is refused";
     EXPECT_EQ(RunGame("lab --bogus").second, 2);
+}
+
+// Reads the revives and deaths of the one level of a lab run's table.
+std::pair<int, int> RevivesAndDeaths(const fs::path& out) {
+    std::ifstream csv(out / "levels.csv");
+    std::string header, row;
+    std::getline(csv, header);
+    std::getline(csv, row);
+    std::vector<std::string> cells;
+    std::stringstream split(row);
+    for (std::string cell; std::getline(split, cell, ',');) cells.push_back(cell);
+    return cells.size() > 8 ? std::pair{std::stoi(cells[8]), std::stoi(cells[7])} : std::pair{-1, -1};
+}
+
+TEST(Lab, RevivesByVideoAsAPlayerDoesWhenTheNetworkFills) {
+    // The human-like player dies a dozen times on level 104; each death screen offers a video revive.
+    const fs::path out = fs::temp_directory_path() / ("ringfall-lab-revive-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    ASSERT_EQ(RunGame("lab --levels 104 --human --jobs 1 --out " + out.string()).second, 0);
+    const auto [revives, deaths] = RevivesAndDeaths(out);
+    EXPECT_GT(revives, 0);
+    EXPECT_LE(revives, deaths) << "every revive follows a death";
+    // Without a network only the revive coins of the first day's reward pay, at a price that grows.
+    ASSERT_EQ(RunGame("lab --levels 104 --human --jobs 1 --ads none --out " + out.string()).second, 0);
+    EXPECT_LT(RevivesAndDeaths(out).first, revives);
+    fs::remove_all(out);
 }
 
 }  // namespace

@@ -31,19 +31,23 @@ struct LabOptions {
     uint64_t seed = 1;
     bool human = false;
     bool pickups = true;
+    // The ad network, as on the game's command line: a phone online, whose videos fill a second after
+    // they are asked for, so that the death screen offers a video revive as it does in play.
+    std::string ads = "sim:fill=1,latency=1";
     std::string out = "lab-out";
     int jobs = 0;  // 0: one per core
 };
 
 const char* kUsage =
     "usage: ringfall lab [--levels A-B] [--hell] [--attempts K] [--seed S] [--human] [--no-pickups]\n"
-    "                    [--out DIR] [--jobs N]\n"
+    "                    [--ads NETWORK] [--out DIR] [--jobs N]\n"
     "  --levels A-B   levels to play (default 1-300)\n"
     "  --hell         the hell stages too\n"
     "  --attempts K   seeded attempts per level (default 1); each starts from a fresh profile\n"
     "  --seed S       seed of the first attempt (default 1)\n"
     "  --human        the human-like player (reaction time, turning speed, aim errors)\n"
     "  --no-pickups   the bot ignores boosts, flashes and pumpkins\n"
+    "  --ads NETWORK  the ad network whose videos revive (none or sim:SETTINGS; default sim:fill=1,latency=1)\n"
     "  --out DIR      where levels.csv, levels.jsonl, difficulty.png and difficulty.svg go (default lab-out)\n"
     "  --jobs N       processes (default: one per core; 1 plays everything in this process)\n";
 
@@ -81,6 +85,10 @@ bool ParseOptions(const std::vector<std::string>& args, LabOptions& o, std::stri
             o.human = true;
         } else if (a == "--no-pickups") {
             o.pickups = false;
+        } else if (a == "--ads") {
+            ++i;
+            if (value.empty()) return error = "--ads needs a network", false;
+            o.ads = value;
         } else if (a == "--out") {
             ++i;
             if (value.empty()) return error = "--out needs a folder", false;
@@ -175,7 +183,7 @@ std::vector<LevelRecord> RunWorkers(const std::vector<Job>& jobs, const LabOptio
         if (pid == 0) {
             close(results[0]);
             int code = 0;
-            if (!OpenLabGame(exe)) _exit(3);
+            if (!OpenLabGame(exe, o.ads)) _exit(3);
             int index = 0;
             while (read(work[0], &index, sizeof index) == sizeof index) {
                 const std::string line = JsonLine(PlayJob(jobs[size_t(index)], o));
@@ -268,7 +276,7 @@ int RunLab(const std::vector<std::string>& args, const std::string& exe) {
     std::vector<LevelRecord> records;
     if (o.jobs == 1) {
         // One process: the soak runs this way, so the memory figures are this process's own.
-        if (!OpenLabGame(exe)) return 3;
+        if (!OpenLabGame(exe, o.ads)) return 3;
         for (const Job& job : jobs) {
             records.push_back(PlayJob(job, o));
             onRecord(records.back());

@@ -16,6 +16,8 @@
 #include "profile/Profile.h"
 #include "run/mc.h"
 #include "run/startGameWithAnimation.h"
+#include "screens/UI.h"
+#include "platform/ui/button.h"
 #include "scene/GameSetup.h"
 #include "tower/Base.h"
 
@@ -121,12 +123,44 @@ void Follow(std::vector<Watched>& watched, long frame) {
     }
 }
 
+// The death screen's revive, taken as a player takes it: paid with revive coins when the player
+// holds the price, else watched as a video once one is ready. A hell stage offers none. False when
+// nothing is offered within a few seconds, or the revive did not bring the ball back.
+bool Revive(long& frames) {
+    if (game::Base::GameMode != 0) return false;
+    game::mc* ball = game::mc::Instance();
+    game::UI* ui = game::UI::Instance();
+    if (!ball || !ui) return false;
+    auto deathScreen = [ball] { return ball->restartMenu && ball->restartMenu->activeInHierarchy(); };
+    if (!StepUntil(deathScreen, 60 * 3, frames)) return false;
+    bool asked = false;
+    for (int i = 0; i < 60 * 3 && !asked; ++i) {
+        const int price = Settings::GetInt("ReviveCount", 0) + 1;
+        const engine::Button* video = ui->btnRevive.get();
+        if (game::BaseProfile::currentReverseMoney >= price) {
+            ui->ReviveWithShownPrice();
+            asked = true;
+        } else if (video && video->IsInteractable() && video->gameObject()->activeInHierarchy()) {
+            ui->Revive(true);
+            asked = true;
+        } else {
+            Step();
+            ++frames;
+        }
+    }
+    // A video takes its length to watch.
+    return asked && StepUntil([] { return game::mc::stat == game::PLAYING && game::mc::Instance() &&
+                                          game::mc::Instance()->isActive; },
+                              60 * 60, frames);
+}
+
 }  // namespace
 
-bool OpenLabGame(const std::string& executablePath) {
+bool OpenLabGame(const std::string& executablePath, const std::string& ads) {
     engine::Log::SetConsoleEnabled(false);
     engine::AppOptions options;
     options.headless = true;
+    options.ads = ads;
     options.lang = "en";
     engine::App& app = engine::App::Get();
     if (!app.Open(options)) return false;
@@ -190,13 +224,17 @@ AttemptResult PlayAttempt(const PlayOptions& o) {
                 break;
             }
             if (game::mc::stat == game::DEAD) {
+                if (r.deaths + 1 < o.maxDeaths && Revive(r.frames)) {
+                    ++r.deaths;
+                    ++r.revives;
+                    continue;
+                }
                 died = true;
                 break;
             }
         }
         r.gameSeconds += double(playFrames) / 60.0;
         r.smashes += game::BaseProfile::forceCount;
-        r.revives += Settings::GetInt("ReviveCount", 0);
         if (ball) r.passes += ball->currentPlayformId - 1;
         r.placed.fill(0);
         r.taken.fill(0);

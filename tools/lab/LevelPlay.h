@@ -1,6 +1,6 @@
 // One lab process's play: opens the game headless on a memory profile, and plays a level (or a hell
-// stage) with the bot from a fresh profile, restarting after each death as a player would, until it
-// is won or the deaths run out. It also follows every boost, flash and pumpkin of the run.
+// stage) with the bot from a fresh profile, reviving or restarting after each death as a player
+// would, until it is won or the deaths run out. It also follows every boost, flash and pumpkin.
 #pragma once
 
 #include <array>
@@ -12,8 +12,9 @@
 
 namespace lab {
 
-// Opens the game for this process: headless, no console log, a memory settings store.
-bool OpenLabGame(const std::string& executablePath);
+// Opens the game for this process: headless, no console log, a memory settings store, and the ad
+// network (none, house or sim:SETTINGS as on the game's command line; empty: none).
+bool OpenLabGame(const std::string& executablePath, const std::string& ads = "");
 void CloseLabGame();
 
 struct PlayOptions {
