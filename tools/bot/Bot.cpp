@@ -320,7 +320,7 @@ void Bot::SetHuman(const HumanLike& human) {
     rng_.seed(human.seed);
     seenPlatform_ = -1;
     seenPickup_ = nullptr;
-    reactionLeft_ = 0;
+    inViewSince_.clear();
 }
 
 float Bot::TurnFor(const engine::GameObject& platform, const engine::GameObject* pickup, const engine::GameObject* below,
@@ -374,16 +374,23 @@ void Bot::Steer(engine::Input::FrameState& state) {
 
     float maxTurn = 1e9f;  // degrees this frame
     if (human_) {
-        // A person keeps aiming at what they last noticed until the reaction time has passed.
-        if (next != seenPlatform_ || pickup != seenPickup_.get()) {
-            if (reactionLeft_ <= 0) reactionLeft_ = std::max(1, int(humanLike_.reactionSeconds * 60.0f + 0.5f));
-            if (--reactionLeft_ <= 0 || seenPlatform_ < 0) {
-                seenPlatform_ = next;
-                seenPickup_ = pickup;
-                aimError_ = std::normal_distribution<float>(0.0f, humanLike_.aimErrorDegrees)(rng_);
-                aimFrames_ = 0;
-                reactionLeft_ = 0;
-            }
+        // A person reads the platform under the next one as well, and aims at a platform (and the
+        // pickups on it) once it has been in view for the reaction time; until then they keep
+        // aiming at what they aimed at before.
+        ++frame_;
+        if (!(viewedTower_ == base->gameObject()->id()) || inViewSince_.size() != base->platforms.size()) {
+            viewedTower_ = base->gameObject()->id();
+            inViewSince_.assign(base->platforms.size(), -1);
+        }
+        for (int p : {next, next + 1})
+            if (p < int(inViewSince_.size()) && inViewSince_[size_t(p)] < 0) inViewSince_[size_t(p)] = frame_;
+        const long reaction = std::max(1L, long(humanLike_.reactionSeconds * 60.0f + 0.5f));
+        if ((next != seenPlatform_ || pickup != seenPickup_.get()) &&
+            (frame_ - inViewSince_[size_t(next)] >= reaction || seenPlatform_ < 0)) {
+            seenPlatform_ = next;
+            seenPickup_ = pickup;
+            aimError_ = std::normal_distribution<float>(0.0f, humanLike_.aimErrorDegrees)(rng_);
+            aimFrames_ = 0;
         }
         // A person who misses corrects: a fresh error once a hop (about half a second) on the same
         // target.

@@ -72,13 +72,15 @@ float TurnToGapNear(const std::vector<Arc>& arcs, float ballAngle, float preferr
 // pickupTurn; pickupTurn itself when the whole stretch is over hazards.
 float TurnThroughPickup(const std::vector<Arc>& arcs, float ballAngle, float pickupTurn, float reach);
 
-// How a person plays, for the level lab: they see a change (a platform passed, a pickup taken) only
-// after a reaction time, turn the tower no faster than their thumb can, and aim a little off, by an
-// amount drawn from the seed for each new target and again every half second on the same one.
+// How a person plays, for the level lab: they read a platform while the ball is still above the one
+// before it and aim at it only once it has been in view for a reaction time (a fast fall through
+// several gaps outruns them), turn the tower no faster than their thumb can, and aim a little off,
+// by an amount drawn from the seed for each new target and again every half second on the same one.
+// The values make a casual player: most early levels won at the first try, late ones in a handful.
 struct HumanLike {
-    float reactionSeconds = 0.15f;
+    float reactionSeconds = 0.25f;
     float maxTurnDegreesPerSecond = 720.0f;
-    float aimErrorDegrees = 3.0f;  // standard deviation of the aim
+    float aimErrorDegrees = 5.0f;  // standard deviation of the aim
     uint64_t seed = 1;
 };
 
@@ -139,13 +141,16 @@ private:
     PlatformArcCache arcs_;
 
     // The human-like player: what it is aiming at (a platform and a pickup on it, as last seen), the
-    // frames left before it notices that this changed, and its aim error for that target.
+    // frame each platform of the tower came into view (the next one under the ball or the one after),
+    // and its aim error for that target.
     bool human_ = false;
     HumanLike humanLike_;
     std::mt19937_64 rng_;
     int seenPlatform_ = -1;
     engine::Ref<engine::GameObject> seenPickup_;
-    int reactionLeft_ = 0;
+    long frame_ = 0;
+    engine::ObjectId viewedTower_;
+    std::vector<long> inViewSince_;
     float aimError_ = 0.0f;
     int aimFrames_ = 0;  // frames on the current aim error
 };
