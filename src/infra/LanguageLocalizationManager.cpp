@@ -1,5 +1,6 @@
 #include "infra/LanguageLocalizationManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -62,13 +63,10 @@ int LanguageLocalizationManager::LanguageIndexFor(std::string_view locale) {
     };
     for (const Name& n : kNames)
         if (lang == n.code || lang == n.name) return n.column;
-    if (lang == "chinesesimplified") return LANG_CHINESE_SIMPLIFIED;
-    if (lang == "zh" || lang == "chinese") {
-        // Plain Chinese and Traditional Chinese (zh_TW, zh_HK, zh-Hant) read the first column.
-        for (size_t i = 1; i < parts.size(); ++i)
-            if (parts[i] == "hans" || parts[i] == "cn" || parts[i] == "sg" || parts[i] == "simplified")
-                return LANG_CHINESE_SIMPLIFIED;
-    }
+    // Every Chinese reads the Simplified column: a reader of Traditional characters (zh_TW, zh_HK,
+    // zh-Hant) reads Simplified far better than English.
+    if (lang == "zh" || lang == "chinese" || lang == "chinesesimplified" || lang == "chinesetraditional")
+        return LANG_CHINESE_SIMPLIFIED;
     return LANG_ENGLISH;
 }
 
@@ -140,11 +138,13 @@ void LanguageLocalizationManager::LoadLocalization() {
         firstLine.emplace(fields[0], lineNo);
         // A missing or empty cell of the language in use shows the English text rather than nothing.
         std::string_view value = column < fields.size() ? fields[column] : std::string_view();
+        int language = currentLanguage;
         if (value.empty() && column != 1) {
             value = fields[1];
+            language = LANG_ENGLISH;
             if (untranslated++ == 0) firstUntranslated = fields[0];
         }
-        localization->emplace(std::string(fields[0]), std::string(value));
+        localization->emplace(std::string(fields[0]), Entry{std::string(value), language});
     }
     if (untranslated > 0)
         Debug::LogWarning("Localization: " + std::to_string(untranslated) + " key(s) have no " +
@@ -152,34 +152,84 @@ void LanguageLocalizationManager::LoadLocalization() {
                           "); they show English");
 }
 
-const std::string* LanguageLocalizationManager::Find(std::string_view key) {
+int LanguageLocalizationManager::PluralForm(int language, long long count, bool fraction) {
+    switch (language) {
+        case LANG_JAPANESE:
+        case LANG_CHINESE_SIMPLIFIED:
+            return 0;
+        case LANG_RUSSIAN: {
+            if (fraction) return 1;
+            const long long n = count < 0 ? -count : count;
+            if (n % 10 == 1 && n % 100 != 11) return 0;
+            if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14)) return 1;
+            return 2;
+        }
+        case LANG_FRENCH:
+        case LANG_PORTUGUESE:
+            return !fraction && (count == 0 || count == 1) ? 0 : 1;
+        default:
+            return !fraction && count == 1 ? 0 : 1;
+    }
+}
+
+std::string_view LanguageLocalizationManager::ChooseForm(std::string_view text, int language,
+                                                         std::string_view count) {
+    if (text.find('|') == std::string_view::npos) return text;
+    std::vector<std::string_view> forms;
+    for (size_t start = 0;;) {
+        const size_t bar = text.find('|', start);
+        forms.push_back(text.substr(start, bar == std::string_view::npos ? bar : bar - start));
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    // The last whole number in the count ("3/10" is ten of something); digits after a decimal mark
+    // make it a fraction ("4.99").
+    size_t end = count.size();
+    while (end > 0 && !std::isdigit(static_cast<unsigned char>(count[end - 1]))) --end;
+    if (end == 0) return forms.back();
+    size_t begin = end;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(count[begin - 1]))) --begin;
+    bool fraction = false;
+    if (begin >= 2 && (count[begin - 1] == '.' || count[begin - 1] == ',') &&
+        std::isdigit(static_cast<unsigned char>(count[begin - 2])))
+        fraction = true;
+    long long n = 0;
+    for (size_t i = begin; i < end; ++i) n = std::min(n * 10 + (count[i] - '0'), 1000000000000000LL);
+    const size_t form = size_t(PluralForm(language, n, fraction));
+    return forms[std::min(form, forms.size() - 1)];
+}
+
+std::string LanguageLocalizationManager::WithColourTags(std::string text) {
+    ReplaceAll(text, "<<", "<color=#ffffffff>");
+    ReplaceAll(text, ">>", "</color>");
+    return text;
+}
+
+const LanguageLocalizationManager::Entry* LanguageLocalizationManager::FindEntry(std::string_view key) {
     if (!localization) LoadLocalization();
     auto it = localization->find(key);
     return it == localization->end() ? nullptr : &it->second;
 }
 
 std::string LanguageLocalizationManager::GetString(std::string_view key) {
-    const std::string* found = Find(key);
+    const Entry* found = FindEntry(key);
     if (!found) return kNotFound;
-    std::string text = *found;
-    ReplaceAll(text, "<<", "<color=#ffffffff>");
-    ReplaceAll(text, ">>", "</color>");
-    return text;
+    return WithColourTags(std::string(ChooseForm(found->text, found->language, {})));
 }
 
 std::string LanguageLocalizationManager::GetString(std::string_view key, std::string_view XXX) {
-    const std::string* found = Find(key);
+    const Entry* found = FindEntry(key);
     if (!found) return kNotFound;
-    std::string text = *found;
+    std::string text(ChooseForm(found->text, found->language, XXX));
     ReplaceAll(text, "XXX", XXX);
     return text;
 }
 
 std::string LanguageLocalizationManager::GetString(std::string_view key, std::string_view XXX,
                                                    std::string_view YYY) {
-    const std::string* found = Find(key);
+    const Entry* found = FindEntry(key);
     if (!found) return kNotFound;
-    std::string text = *found;
+    std::string text(ChooseForm(found->text, found->language, XXX));
     ReplaceAll(text, "XXX", XXX);
     ReplaceAll(text, "YYY", YYY);
     return text;

@@ -1,6 +1,7 @@
 // Every text the player sees, by key, from the "Localization" table: one line per key, one column per
 // language. The column follows the system language (or the --lang choice), fixed at the first lookup.
-// "XXX" and "YYY" are placeholders; "<<" and ">>" mark white text in the one-argument lookup.
+// "XXX" and "YYY" are placeholders; "<<" and ">>" mark white text in the one-argument lookup. A text
+// that counts something holds the language's plural forms split by "|" ("XXX coin|XXX coins").
 #pragma once
 
 #include <map>
@@ -34,9 +35,10 @@ class LanguageLocalizationManager : public GlobalObject<LanguageLocalizationMana
     static constexpr const char* kResourceName = "Localization";
     static constexpr const char* kLanguageKey = "currentLanguage";
 
-    // The text with "<<" and ">>" turned into white colour tags.
+    // The text with "<<" and ">>" turned into white colour tags; of plural forms, the last.
     std::string GetString(std::string_view key);
-    // The text with every "XXX" replaced (and then every "YYY"); no colour markup.
+    // The text with every "XXX" replaced (and then every "YYY"); no colour markup. Of plural forms,
+    // the one the number in XXX asks for (its last whole number: "3/10" counts 10).
     std::string GetString(std::string_view key, std::string_view XXX);
     std::string GetString(std::string_view key, std::string_view XXX, std::string_view YYY);
     std::string GetString(std::string_view key, long long XXX) { return GetString(key, std::to_string(XXX)); }
@@ -49,12 +51,23 @@ class LanguageLocalizationManager : public GlobalObject<LanguageLocalizationMana
     int GetCurrentLanguage() const { return currentLanguage; }
     bool loaded() const { return localization.has_value(); }
 
+    // The plural form a count takes in a language: English, German, Italian and Spanish have one
+    // (1) and other; French and Portuguese one (0 and 1) and other; Russian one (1, 21, 31, ...), few
+    // (2-4, 22-24, ...) and many (0, 5-20, 25-30, ...); Japanese and Chinese only one form. A count
+    // with a fraction takes other in the first languages and few in Russian (1,5 монеты).
+    static int PluralForm(int language, long long count, bool fraction = false);
+    // The form of a text's "|"-split forms that the number in `count` asks for; without a number
+    // the last. Too few forms in a cell: its last one.
+    static std::string_view ChooseForm(std::string_view text, int language, std::string_view count);
+    // "<<" and ">>" turned into white colour tags.
+    static std::string WithColourTags(std::string text);
+
     // The fields of one table line: comma separated, a field may be quoted ("a, b"), a doubled
     // quote inside a quoted field stays doubled, a trailing comma adds no empty field.
     static std::vector<std::string> SplitCsvLine(std::string_view line);
 
     // The column for a locale name or language code such as "fr_FR.UTF-8", "de", "zh-CN" or
-    // "zh_Hans"; Chinese counts as Simplified only when its region or script says so.
+    // "zh_Hant"; every Chinese reads the Simplified Chinese column.
     static int LanguageIndexFor(std::string_view locale);
     // The system language as the environment gives it (LC_ALL, then LC_MESSAGES, then LANG).
     static std::string SystemLanguage();
@@ -70,9 +83,13 @@ class LanguageLocalizationManager : public GlobalObject<LanguageLocalizationMana
     static std::string Text(std::string_view key, std::string_view XXX, std::string_view YYY);
 
 private:
-    const std::string* Find(std::string_view key);
+    struct Entry {
+        std::string text;
+        int language;  // whose plural rules the text follows: the English cell stands in for an empty one
+    };
+    const Entry* FindEntry(std::string_view key);
 
-    std::optional<std::map<std::string, std::string, std::less<>>> localization;
+    std::optional<std::map<std::string, Entry, std::less<>>> localization;
     int currentLanguage = LANG_ENGLISH;
 };
 

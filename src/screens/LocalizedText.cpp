@@ -28,12 +28,11 @@ void LocalizedText::OnEnable() { UpdateText(); }
 void LocalizedText::UpdateText() {
     auto* widget = GetComponent<engine::Text>();
     if (!widget) return;
-    std::string text = LanguageLocalizationManager::Text(textID);
+    // With a count the text takes the plural form the count asks for.
+    std::string text = XXX.empty() ? LanguageLocalizationManager::Text(textID)
+                                   : LanguageLocalizationManager::WithColourTags(
+                                         LanguageLocalizationManager::Text(textID, XXX));
     if (randomColor) widget->color = colorRange.Evaluate(engine::Random::Range(0.0f, 1.0f));
-    if (!XXX.empty()) {
-        for (size_t at = text.find("XXX"); at != std::string::npos; at = text.find("XXX", at + XXX.size()))
-            text.replace(at, 3, XXX);
-    }
     if (capitalized) text = ToUpper(text);
     widget->text = std::move(text);
 }

@@ -31,14 +31,15 @@ int* Purse(GiftItemType currency) {
     }
 }
 
-const char* CurrencyKey(GiftItemType currency) {
+// What the player is told when a price is out of reach.
+const char* ShortOfKey(GiftItemType currency) {
     switch (currency) {
         case GiftItemType::Crown:
-            return "CROWNS";
+            return "NOT_ENOUGH_CROWNS";
         case GiftItemType::Spirit:
-            return "STAMINA";
+            return "NOT_ENOUGH_STAMINA";
         default:
-            return "COINS";
+            return "NOT_ENOUGH_COINS";
     }
 }
 
@@ -117,8 +118,7 @@ void initBuyCellItem::buy() {
     if (known) {
         if (!Charge(_priceType, _price)) {
             if (UI* ui = UI::Instance())
-                ui->MessageBox(shop::Localized("NOTENOUGH", shop::Localized(CurrencyKey(_priceType))), "",
-                               {});
+                ui->MessageBox(shop::Localized(ShortOfKey(_priceType)), "", {});
             return;
         }
         Grant(_bt, _Count);

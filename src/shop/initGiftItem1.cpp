@@ -127,6 +127,26 @@ std::string initGiftItem1::ItemName(GiftItemType type, int value) {
     }
 }
 
+std::string initGiftItem1::CountedName(GiftItemType type, int count) {
+    const char* key = nullptr;
+    switch (type) {
+        case GiftItemType::Coin: key = "COUNT_COINS"; break;
+        case GiftItemType::Crown: key = "COUNT_CROWNS"; break;
+        case GiftItemType::Spirit: key = "COUNT_STAMINA"; break;
+        case GiftItemType::Revive: key = "COUNT_REVIVE_COINS"; break;
+        default: return ItemName(type, count);
+    }
+    // A no-break space keeps the count on the line of the word beside it.
+    const std::string number = std::to_string(count);
+    std::string text = shop::Localized(key, number);
+    const size_t at = text.find(number);
+    if (at == std::string::npos) return text;
+    if (at + number.size() < text.size() && text[at + number.size()] == ' ')
+        text.replace(at + number.size(), 1, "\u00A0");
+    if (at > 0 && text[at - 1] == ' ') text.replace(at - 1, 1, "\u00A0");
+    return text;
+}
+
 void initGiftItem1::setTitle() {
     const auto& items = _config.item._typecounts;
     if (items.empty()) return;
@@ -139,9 +159,7 @@ void initGiftItem1::setTitle() {
     std::string line;
     for (const auto& [type, count] : items) {
         if (!line.empty()) line += "\u00A0· ";  // the dot stays at the end of its line
-        const bool counted = type == GiftItemType::Coin || type == GiftItemType::Crown ||
-                             type == GiftItemType::Spirit || type == GiftItemType::Revive;
-        line += counted ? std::to_string(count) + "\u00A0" + ItemName(type, count) : ItemName(type, count);
+        line += CountedName(type, count);
     }
     shop::SetText(gameObject()->FindChild("contents"), line);
 }

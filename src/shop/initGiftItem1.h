@@ -76,6 +76,9 @@ class initGiftItem1 : public engine::Component {
 
     // The localized name of an item ("Coins", a skin's name).
     static std::string ItemName(GiftItemType type, int value);
+    // An item with its count as a bundle lists it ("500 coins", "500 монет"); a flag or a skin by
+    // its name alone.
+    static std::string CountedName(GiftItemType type, int count);
 
     // Whether the press can do something now: real-money offers never (no store), ad offers while a
     // rewarded video is loaded, the others always (the price is tested when pressed).

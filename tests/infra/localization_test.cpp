@@ -102,9 +102,11 @@ TEST(LocalizationLanguage, SystemLanguagesMapToTheirColumns) {
         {"zh-Hans", LANG_CHINESE_SIMPLIFIED},
         {"zh_SG", LANG_CHINESE_SIMPLIFIED},
         {"zh-Hans-HK", LANG_CHINESE_SIMPLIFIED},
-        {"zh", LANG_ENGLISH},
-        {"zh_TW", LANG_ENGLISH},
-        {"zh-Hant", LANG_ENGLISH},
+        {"zh", LANG_CHINESE_SIMPLIFIED},
+        {"zh_TW", LANG_CHINESE_SIMPLIFIED},
+        {"zh-Hant", LANG_CHINESE_SIMPLIFIED},
+        {"zh_HK.UTF-8", LANG_CHINESE_SIMPLIFIED},
+        {"Chinese", LANG_CHINESE_SIMPLIFIED},
         {"C", LANG_ENGLISH},
         {"POSIX", LANG_ENGLISH},
         {"", LANG_ENGLISH},
@@ -226,6 +228,45 @@ TEST_F(Localization, TheGlobalManagerLoadsOnFirstLookupAndKeepsItsTable) {
 }
 
 // The table that ships with the game: every key the game asks for, in all nine languages.
+TEST_F(Localization, ACountedTextTakesThePluralFormItsNumberAsksFor) {
+    WriteTable(
+        "COINS,XXX coin|XXX coins,XXX Münze|XXX Münzen,,,,XXXコイン,,XXX pièce|XXX pièces,"
+        "XXX монета|XXX монеты|XXX монет\n"
+        "PIECES,XXX/YYY pieces,,,,,,,,XXX piece|XXX pieces\n");  // Russian cell of only two forms
+    struct Case {
+        const char* lang;
+        const char* key;
+        const char* count;
+        const char* text;
+    } cases[] = {
+        {"en", "COINS", "1", "1 coin"},
+        {"en", "COINS", "0", "0 coins"},
+        {"en", "COINS", "21", "21 coins"},
+        {"de", "COINS", "1", "1 Münze"},
+        {"de", "COINS", "500", "500 Münzen"},
+        {"fr", "COINS", "0", "0 pièce"},
+        {"fr", "COINS", "2", "2 pièces"},
+        {"ja", "COINS", "1", "1コイン"},
+        {"ru", "COINS", "1", "1 монета"},
+        {"ru", "COINS", "21", "21 монета"},
+        {"ru", "COINS", "11", "11 монет"},
+        {"ru", "COINS", "3", "3 монеты"},
+        {"ru", "COINS", "104", "104 монеты"},
+        {"ru", "COINS", "12", "12 монет"},
+        {"ru", "COINS", "500", "500 монет"},
+        {"ru", "COINS", "0", "0 монет"},
+        {"ru", "COINS", "3/21", "3/21 монета"},  // the last number counts
+        {"ru", "COINS", "1.5", "1.5 монеты"},    // a fraction
+        {"en", "COINS", "x", "x coins"},         // no number: the last form
+        {"ru", "PIECES", "5", "5 pieces"},       // too few forms: the last there is
+        {"zh-CN", "COINS", "2", "2 coins"},      // the English cell stands in, with English rules
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Manager(c.lang).GetString(c.key, c.count), c.text) << c.lang << " " << c.count;
+    EXPECT_EQ(Manager("ru").GetString("COINS"), "XXX монет") << "without a count: the last form";
+    EXPECT_EQ(Manager("en").GetString("PIECES", "2", "10"), "2/10 pieces");
+}
+
 TEST_F(Localization, TheShippedTableIsCompleteInEveryLanguage) {
     engine::Resources::SetDataDir(RINGFALL_SOURCE_DATA);
     const std::vector<std::string> gameKeys = {
@@ -268,11 +309,22 @@ TEST_F(Localization, TheShippedTableIsCompleteInEveryLanguage) {
                 EXPECT_TRUE(keys.count(key)) << tableName << " row " << row << " names the missing key " << key;
             }
     }
+    // Every plural form keeps the placeholders, and no cell has more forms than its language.
+    const size_t formsOf[kLanguageCount] = {2, 2, 2, 2, 2, 1, 1, 2, 3};
     for (const auto& [key, f] : rows)
-        for (const char* ph : {"XXX", "YYY"}) {
-            if (f[1].find(ph) == std::string::npos) continue;
-            for (size_t i = 2; i < f.size(); ++i) {
-                EXPECT_NE(f[i].find(ph), std::string::npos) << key << " column " << i << " lost " << ph;
+        for (size_t i = 1; i < f.size(); ++i) {
+            Fields forms(1);
+            for (char c : f[i]) {
+                if (c == '|')
+                    forms.emplace_back();
+                else
+                    forms.back() += c;
+            }
+            EXPECT_LE(forms.size(), formsOf[i - 1]) << key << " column " << i;
+            for (const char* ph : {"XXX", "YYY"}) {
+                if (f[1].find(ph) == std::string::npos) continue;
+                for (const std::string& form : forms)
+                    EXPECT_NE(form.find(ph), std::string::npos) << key << " column " << i << " lost " << ph;
             }
         }
 

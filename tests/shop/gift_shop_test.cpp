@@ -162,6 +162,42 @@ TEST_F(ShopTest, RowsAreDressedWithPriceCountAndFirstIcon) {
     EXPECT_FALSE(rows[3]->gameObject()->FindChild("moneyIcon")->activeSelf());
 }
 
+// A bundle lists its items with their counts in the words of the player's language, each count kept
+// on the line of its item.
+TEST_F(ShopTest, ABundleCountsItsItemsInThePlayersLanguage) {
+    const std::string table = GiftTable({{.nid = 0, .coin = 500, .spirit = 1, .revive = 3, .usecoin = 1},
+                                         {.nid = 1, .noad = 1, .crown = 21, .usecoin = 1}});
+    struct Case {
+        const char* lang;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"en", "500 coins · 1 stamina · 3 revive coins", "No ads · 21 crowns"},
+        {"de", "500 Münzen · 1 Ausdauer · 3 Extraleben", "Keine Werbung · 21 Kronen"},
+        {"ru", "500 монет · 1 энергия · 3 монеты жизни", "Без рекламы · 21 корона"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        LanguageLocalizationManager::SetLanguageOverride(c.lang);
+        LanguageLocalizationManager::GetInstance()->LoadLocalization();
+        BuildPanel(table);
+        list->Add(0);
+        const auto rows = Rows();
+        ASSERT_EQ(rows.size(), 2u);
+        auto plain = [](std::string text) {  // no-break spaces read as spaces
+            for (size_t at = text.find("\u00A0"); at != std::string::npos; at = text.find("\u00A0"))
+                text.replace(at, 2, " ");
+            return text;
+        };
+        EXPECT_EQ(plain(TextOf(rows[0]->gameObject(), "contents")), c.first);
+        EXPECT_EQ(plain(TextOf(rows[1]->gameObject(), "contents")), c.second);
+        EXPECT_NE(TextOf(rows[0]->gameObject(), "contents").find("500\u00A0"), std::string::npos)
+            << "the count stays with its item";
+    }
+    LanguageLocalizationManager::SetLanguageOverride("");
+    LanguageLocalizationManager::GetInstance()->LoadLocalization();
+}
+
 TEST_F(ShopTest, PressingARowPaysItsPriceAndGrantsItsItems) {
     engine::Store::SetAvailable(true);  // a real-money row is listed, and still never handed out
     BuildPanel(GiftTable({

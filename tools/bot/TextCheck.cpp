@@ -60,6 +60,18 @@ std::string WithoutWhiteMarks(std::string s) {
     return s;
 }
 
+// The plural forms of a cell ("XXX coin|XXX coins"), or the cell.
+std::vector<std::string> Forms(const std::string& cell) {
+    std::vector<std::string> forms(1);
+    for (char c : cell) {
+        if (c == '|')
+            forms.emplace_back();
+        else
+            forms.back() += c;
+    }
+    return forms;
+}
+
 Table ReadTable(int language) {
     Table t;
     const std::optional<std::string> text =
@@ -74,16 +86,18 @@ Table ReadTable(int language) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const std::vector<std::string> f = LanguageLocalizationManager::SplitCsvLine(line);
         if (f.size() < 2 || f[0] == "LANGUAGE") continue;
-        const std::string en = WithoutWhiteMarks(f[1]);
         const size_t column = 1 + size_t(language);
-        const std::string mine =
-            WithoutWhiteMarks(column < f.size() && !f[column].empty() ? f[column] : f[1]);
-        if (mine != f[0]) t.rawKeys.insert(f[0]);
-        t.own.push_back(mine);
-        t.own.push_back(game::LocalizedText::ToUpper(mine));
-        const bool hasLetters =
-            std::any_of(en.begin(), en.end(), [](char c) { return std::isalpha((unsigned char)c); });
-        if (language != game::LANG_ENGLISH && mine != en && hasLetters) {
+        const std::string mineCell = column < f.size() && !f[column].empty() ? f[column] : f[1];
+        if (WithoutWhiteMarks(mineCell) != f[0]) t.rawKeys.insert(f[0]);
+        // A counted text is one line per plural form.
+        for (const std::string& mine : Forms(WithoutWhiteMarks(mineCell))) {
+            t.own.push_back(mine);
+            t.own.push_back(game::LocalizedText::ToUpper(mine));
+        }
+        if (language == game::LANG_ENGLISH || mineCell == f[1]) continue;
+        for (const std::string& en : Forms(WithoutWhiteMarks(f[1]))) {
+            if (std::none_of(en.begin(), en.end(), [](char c) { return std::isalpha((unsigned char)c); }))
+                continue;
             t.english.push_back(en);
             t.english.push_back(game::LocalizedText::ToUpper(en));
         }
