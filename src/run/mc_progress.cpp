@@ -58,7 +58,11 @@ void mc::Win() {
     if (winTaken) return;
     winTaken = true;
     UI* ui = UI::Instance();
-    if (ui) Show(ui->InfoBox, false);
+    // The play screen's counters go; a hell stage's would stand under the stars.
+    if (ui) {
+        Show(ui->InfoBox, false);
+        Show(ui->HelInfoBox, false);
+    }
     NextProcess = true;
     ToDracula();
     PlaySound(openg);

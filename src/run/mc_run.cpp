@@ -93,16 +93,18 @@ void mc::Fail() {
 
     if (Settings::HasKey("sessionsCount")) sessionsCount = Settings::GetInt64("sessionsCount", 0);
     Show(bestUI, false);
-    const int64_t bestStored = Settings::GetInt64("bestScore", 0);
+    int64_t best = Settings::GetInt64("bestScore", 0);
 
+    // The best shown is the best there is: after a new record, this run's score (as in hell mode).
     if (normal) {
-        if (bestStored < score) {
+        if (best < score) {
             if (newRecord) newRecord->gameObject()->SetActive(true);
             Settings::SetInt64("bestScore", score);
             SetText(newRecord, LanguageLocalizationManager::Text("NEW_RECORD") + "\n" + std::to_string(score));
+            best = score;
         }
         SetText(nowScore, std::to_string(score));
-        SetText(bestScore, std::to_string(bestStored));
+        SetText(bestScore, std::to_string(best));
         LocalScores::Record(score, Base::currentLevel + 1, sessionsCount);
         if (ui) ui->ShowRevive(0.0f);
     } else {
@@ -119,7 +121,9 @@ void mc::Fail() {
         if (restartADBTN) restartADBTN->gameObject()->SetActive(false);
     }
 
+    // A hell stage has no revive: neither for revive coins nor for a video.
     Show(reviveBTN, normal);
+    if (ui && ui->btnRevive) ui->btnRevive->gameObject()->SetActive(normal);
     if (animator) animator->Play("die");
     if (ui && (stat == DEAD || stat == PLAYING)) Show(ui->gameScence, true);
     StopCoroutine(deathMoment);
