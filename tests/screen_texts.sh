@@ -36,7 +36,8 @@ out="$build/screenshots/texts"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# NAME FRAMES ARGS: the boxes open on the third frame and settle; a run dies or wins at frame 60.
+# NAME FRAMES ARGS: the boxes open on the third frame and settle; a run dies or wins at frame 60, a
+# hell stage (which opens with the camera's move) at frame 120.
 screens=(
     "menu 80"
     "settings 40 screen=settings" "message 40 screen=message" "hell-box 40 screen=hell"
@@ -47,8 +48,10 @@ screens=(
     "trade-stamina 40 shop=trade0" "trade-revive 40 shop=trade1" "trade-tickets 40 shop=trade2"
     "offer 40 shop=offer"
     "play 130 screen=play" "death 130 screen=death" "complete 130 screen=complete"
+    "hell-play 190 screen=hellplay" "hell-death 260 screen=helldeath" "hell-complete 260 screen=hellcomplete"
+    "leaderboard 40 screen=leaderboard" "ad-card 130 screen=adcard" "banner 40 screen=banner"
 )
-langs=(en de it es pt ja zh-CN fr ru)
+langs=(en de it es pt ja zh fr ru)
 
 jobs=()
 for lang in "${langs[@]}"; do

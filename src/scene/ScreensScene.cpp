@@ -168,7 +168,8 @@ void BuildMenuButtons(UI& ui, GameObject* menu) {
     engine::Button* settings = IconButton("settingsButton", menu, at(0), "settings", "button_blue");
     settings->onClick.AddListener<UI>(&ui, [](UI& u) { u.OpenNewSettingBox(); });
     ui.soundButton = settings->gameObject();
-    engine::Button* skins = IconButton("skinButton", menu, at(1), "skin_3", "button_orange");
+    engine::Button* skins = IconButton("skinButton", menu, at(1), "skin_0", "button_orange");
+    ShowWornSkin(skins);
     skins->onClick.AddListener<UI>(&ui, [](UI& u) { u.ShopClicked(); });
     ui.shopButton = skins->gameObject();
     engine::Button* hell = IconButton("hellButton", menu, at(2), "flame", "button_red");
@@ -699,17 +700,24 @@ void DebugScreen::Update() {
     UI* ui = UI::Instance();
     mc* ball = mc::Instance();
     if (!ui) return;
-    // The run screens come through the real flow: the play action, then a death or a win.
+    // The run screens come through the real flow: the play action, then a death or a win. A hell
+    // stage starts as the stage list starts it, with a ticket and the camera's opening, and ends a
+    // second later than a level does.
     const bool run = screen == "play" || screen == "death" || screen == "complete";
-    if (frames == 3 && run) {
-        game::Base::currentSpirit = std::max(game::Base::currentSpirit, 1);
-        ui->GamePlay();
+    const bool hell = screen == "hellplay" || screen == "helldeath" || screen == "hellcomplete";
+    if (frames == 3 && (run || hell)) game::Base::currentSpirit = std::max(game::Base::currentSpirit, 1);
+    if (frames == 3 && run) ui->GamePlay();
+    if (frames == 3 && hell) {
+        Base::currentLevel = std::max(Base::currentLevel, 19);
+        Base::currentTickets = std::max(Base::currentTickets, 1);
+        if (auto* start = engine::FindObjectOfType<startGameWithAnimation>()) start->StartAnimation(3);
     }
-    if (frames == 60 && ball && screen == "death") {
+    const int end = run ? 60 : 120;
+    if (frames == end && ball && (screen == "death" || screen == "helldeath")) {
         mc::score = 350;
         ball->Fail();
     }
-    if (frames == 60 && ball && screen == "complete") ball->Win();
+    if (frames == end && ball && (screen == "complete" || screen == "hellcomplete")) ball->Win();
     // The ad screens: a video card (asked for, then shown once loaded) and the banner.
     if (UnAdsManager* ads = UnAdsManager::instance.get()) {
         if (frames == 3 && screen == "adcard") ads->loadRewardedAds();

@@ -276,8 +276,10 @@ void BuildShopPanel(GameObject* boxes, GameObject* templates) {
     };
     engine::Button* shopBt = tab("shopBt", -245.0f, "button_grey", "SHOP", "shop_bag");
     engine::Button* shopBack = tab("shopBack", -245.0f, "button_orange", "SHOP", "shop_bag");
-    engine::Button* giftBt = tab("giftBt", 245.0f, "button_grey", "SKINS", "skin_3");
-    engine::Button* giftBack = tab("giftBack", 245.0f, "button_orange", "SKINS", "skin_3");
+    engine::Button* giftBt = tab("giftBt", 245.0f, "button_grey", "SKINS", "skin_0");
+    engine::Button* giftBack = tab("giftBack", 245.0f, "button_orange", "SKINS", "skin_0");
+    ShowWornSkin(giftBt);
+    ShowWornSkin(giftBack);
     shopBack->interactable = false;
     giftBack->interactable = false;
     shopBack->colors.disabledColor = kWhite;

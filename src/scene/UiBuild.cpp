@@ -4,6 +4,7 @@
 
 #include "scene/Icons.h"
 #include "screens/LocalizedText.h"
+#include "screens/WornSkinIcon.h"
 
 namespace game::ui {
 
@@ -153,6 +154,12 @@ engine::Button* CloseButton(engine::GameObject* parent, const Place& place) {
     engine::Button* b = Btn("close", parent, place, Icon("button_red"));
     IconPic("Icon", b->gameObject(), AtCentre(0.0f, 3.0f, place.size * 0.55f), "close");
     return b;
+}
+
+void ShowWornSkin(engine::Button* button) {
+    engine::GameObject* icon = button ? button->gameObject()->FindChild("Icon") : nullptr;
+    if (!icon) return;
+    icon->AddComponent<WornSkinIcon>()->image = icon->GetComponent<engine::Image>();
 }
 
 }  // namespace game::ui

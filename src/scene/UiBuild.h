@@ -100,5 +100,7 @@ engine::Button* IconButton(const std::string& name, engine::GameObject* parent, 
                            const char* icon, const char* bg = nullptr);
 // The red close button with the cross, "close".
 engine::Button* CloseButton(engine::GameObject* parent, const Place& place);
+// Makes a button's icon (its child "Icon") show the skin the player wears.
+void ShowWornSkin(engine::Button* button);
 
 }  // namespace game::ui
