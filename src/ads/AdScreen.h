@@ -15,7 +15,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
-class Sprite;
+struct Sprite;
 class Text;
 }  // namespace engine
 

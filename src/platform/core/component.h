@@ -102,7 +102,7 @@ constexpr unsigned HookIf(M, unsigned bit) {
 // Declares the copy and the type name every component needs. Put it first in the class body.
 #define ENGINE_COMPONENT(Class)                                                          \
 public:                                                                                  \
-    static constexpr const char* StaticTypeName = #Class;                                \
+    [[maybe_unused]] static constexpr const char* StaticTypeName = #Class;               \
     ::engine::Component* Clone() const override { return new Class(*this); }             \
     const char* TypeName() const override { return #Class; }                             \
     unsigned hooks() const override {                                                    \
