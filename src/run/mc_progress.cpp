@@ -14,6 +14,7 @@
 #include "platform/storage/settings.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/services/store.h"
 #include "profile/Profile.h"
 #include "run/mc.h"
 #include "screens/FinishStars.h"
@@ -173,7 +174,7 @@ engine::Routine mc::NextLevel() {
             } else if (material > 0 && counter < material) {
                 text = LanguageLocalizationManager::Text("LEFTBYMATERIAL", std::to_string(material - counter));
                 fill = float(counter) / float(material);
-            } else if (cash > 0.0f) {
+            } else if (cash > 0.0f && engine::Store::Available()) {  // only a store sells it
                 text = LanguageLocalizationManager::Text("LEFTBYCASH", DecimalText(cash));
                 fill = 1.0f;
             } else {

@@ -14,6 +14,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "platform/services/store.h"
 #include "run/mc.h"
 #include "run/mcSkins.h"
 #include "screens/CSCell.h"
@@ -108,6 +109,7 @@ void SkinSetting::UpdateCells(bool notify) {
 
     const CSV& table = Config::Instance().skindata();
     for (int row = 1; row <= table.length(); ++row) {
+        if (OnlyTheStoreSells(row)) continue;
         GameObject* copy = engine::Instantiate(*templ, list);
         copy->name = "cell" + std::to_string(row);
         copy->SetActive(true);
@@ -115,6 +117,16 @@ void SkinSetting::UpdateCells(bool notify) {
         isChange = notify;
         if (CSCell* cell = copy->GetComponent<CSCell>()) Dress(*cell, row);
     }
+}
+
+bool SkinSetting::OnlyTheStoreSells(int row) {
+    if (engine::Store::Available()) return false;
+    const CSV& table = Config::Instance().skindata();
+    const int skinid = table.getInt(row, "skinid");
+    if (skinid < 0 || Base::hasGotSkin(skinid)) return false;
+    for (const char* earned : {"level", "dig", "days", "material"})
+        if (table.getInt(row, earned) >= 1) return false;
+    return table.getFloat(row, "cash") > 0.0f;
 }
 
 void SkinSetting::Dress(CSCell& cell, int row) {

@@ -54,6 +54,9 @@ class SkinSetting : public engine::Component {
 
 private:
     void Dress(CSCell& cell, int row);
+    // Whether a row's skin is to be had only for real money, in a game with no store (and not owned):
+    // such a skin is left out of the catalogue, which offers nothing a player cannot get.
+    static bool OnlyTheStoreSells(int row);
 };
 
 // On the skin buttons and on every catalogue cell.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "meta_fixture.h"
+#include "platform/services/store.h"
 #include "platform/ui/scroll_rect.h"
 #include "run/mcSkins.h"
 #include "screens/CSCell.h"
@@ -18,6 +19,15 @@ using game::SkinSetting;
 
 class SkinCatalogueTest : public MetaTest {
 protected:
+    // The catalogue as a game with a store shows it; the test of a game without one says so.
+    void SetUp() override {
+        MetaTest::SetUp();
+        engine::Store::SetAvailable(true);
+    }
+    void TearDown() override {
+        engine::Store::SetAvailable(false);
+        MetaTest::TearDown();
+    }
     // Opens the catalogue from the menu and lets it build and fit its list.
     void OpenCatalogue() {
         Ui().OpenSkinBox();
@@ -164,6 +174,24 @@ TEST_F(SkinCatalogueTest, AnOwnedSkinIsWornThroughThePointer) {
     EXPECT_TRUE(models[3]->activeSelf());
     EXPECT_EQ(game::NowSkinIndex::FindOrCreate(true)->NowIndex, 3);
     EXPECT_EQ(game::mc::stat, game::WAITTING);
+}
+
+// Without a store a skin sold only for real money is not on offer: its cell is left out, unless the
+// player owns it already or can also earn it.
+TEST_F(SkinCatalogueTest, WithoutAStoreSkinsOnlyTheStoreSellsAreLeftOut) {
+    engine::Store::SetAvailable(false);
+    WriteData("skin.csv", std::string(kSkinHeader) +
+                              "classic,0,1,0,0,0,0,0,SKIN_NAME_0,SKIN_DESC_0\n"
+                              "gold,5,1,0,0,0,0,1.99,SKIN_NAME_5,SKIN_DESC_5\n"
+                              "diamond,9,1,0,0,0,0,4.99,SKIN_NAME_9,SKIN_DESC_9\n"
+                              "candy,1,1,10,0,0,0,0.99,SKIN_NAME_1,SKIN_DESC_1\n");
+    LoadGame();
+    Base::strSkin = "10000000010000000000";  // the diamond is owned
+    OpenCatalogue();
+    std::vector<int> ids;
+    for (size_t i = 0; i < Catalogue()->itemList->childCount(); ++i)
+        ids.push_back(Catalogue()->itemList->GetChild(i)->GetComponent<CSCell>()->id);
+    EXPECT_EQ(ids, (std::vector<int>{0, 9, 1}));
 }
 
 TEST_F(SkinCatalogueTest, ALockedSkinOpensThePopupWithItsProgress) {

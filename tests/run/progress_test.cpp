@@ -5,6 +5,7 @@
 #include "platform/ui/rect_transform.h"
 #include "run_fixture.h"
 #include "screens/FinishStars.h"
+#include "platform/services/store.h"
 
 namespace run_test {
 namespace {
@@ -106,6 +107,24 @@ TEST_F(Progress, TheScreenShowsHowFarTheNearestSkinIs) {
     EXPECT_FLOAT_EQ(ball()->finishSkinBarProcess->fillAmount(), 5.0f / 8.0f);
     EXPECT_TRUE(ball()->finishSkinBar->activeSelf());
     EXPECT_EQ(ball()->finishSkinIcon->sprite, ui()->icons[3]);
+}
+
+// A skin sold for real money is the next one only where a store sells it.
+TEST_F(Progress, TheShopSkinIsTheNextOneOnlyWhereAStoreExists) {
+    WriteData("skin.csv",
+              "id,skinid,open,level,dig,days,material,cash,name,desc\n"
+              "classic,0,1,0,0,0,0,0,SKIN_NAME_0,SKIN_DESC_0\n"
+              "gold,1,1,0,0,0,0,1.99,SKIN_NAME_5,SKIN_DESC_5\n"
+              "far,2,1,8,0,0,0,0,SKIN_NAME_2,SKIN_DESC_2\n");
+    for (bool store : {true, false}) {
+        SCOPED_TRACE(store ? "store" : "no store");
+        engine::Store::SetAvailable(store);
+        StartRun(6);
+        ball()->Win();
+        Seconds(mc::kWinMomentSeconds + 0.1f);
+        EXPECT_EQ(TextOf(ball()->finishSkinText), store ? "New skin in the shop: $1.99" : "New skin in 1 level");
+    }
+    engine::Store::SetAvailable(false);
 }
 
 TEST_F(Progress, AReachedSkinIsGrantedEvenWhenNotYetOpen) {
