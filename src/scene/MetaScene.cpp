@@ -406,9 +406,10 @@ void BuildLoginPrompts(GameObject* root) {
     g_built.daily = daily;
     g_built.prompts = holder;
 
-    // The menu entry, in the column at the left of the menu below the shop's entries.
+    // The menu entry, in the column at the left of the menu right below the shop (the timed offer,
+    // which only a game with a store has, comes below it).
     engine::Button* entry =
-        IconButton("dailyButton", holder, Place::At({0.0f, 0.5f}, {110.0f, -30.0f}, {150.0f, 150.0f}),
+        IconButton("dailyButton", holder, Place::At({0.0f, 0.5f}, {110.0f, 150.0f}, {150.0f, 150.0f}),
                    "calendar", "button_blue");
     entry->onClick.AddListener<Activity7dayPanel>(daily, [](Activity7dayPanel& d) { d.Open(); });
     engine::Image* badge =

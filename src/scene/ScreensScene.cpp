@@ -649,7 +649,7 @@ void BuildAdScreen() {
     GameObject* card = ui::Object("adCard", root, Place::Fill());
     Shade(card, Color(0.03f, 0.04f, 0.10f, 0.96f));
     screen->card = card;
-    engine::Image* tag = ui::Picture("header", card, Place::At({0.0f, 1.0f}, {170.0f, -90.0f}, {260.0f, 76.0f}),
+    engine::Image* tag = ui::Picture("header", card, Place::At({0.0f, 1.0f}, {230.0f, -90.0f}, {380.0f, 76.0f}),
                                      Icon("panel_dark"), Color(1.0f, 1.0f, 1.0f, 0.35f));
     screen->header = Number("Text", tag->gameObject(), Place::Fill({12.0f, 4.0f}), "", 40, kGold);
     screen->countdown = Number("countdown", card, Place::At({1.0f, 1.0f}, {-250.0f, -90.0f}, {420.0f, 80.0f}), "",

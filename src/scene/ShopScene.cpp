@@ -607,14 +607,14 @@ void WireShop() {
         control->skin_setting = g_built.skinPage;
     }
 
-    // The menu's entries: the shop and the timed offer at the left edge.
+    // The menu's entries: the shop and the timed offer at the left edge, the seven-day rewards between.
     GameObject* menu = ui->mainScence.get();
     if (!menu) return;
     engine::Button* shopEntry = MenuEntry("shopEntry", menu, 330.0f, "button_blue", "shop_bag");
     shopEntry->onClick.AddListener<UI>(ui, [](UI& u) { u.OpenGiftBox(0); });
     shopEntry->onClick.AddListener<ShopShowControll>(control, [](ShopShowControll& s) { s.ShowShop(0); });
     if (TimeGiftOffer* offer = g_built.offer.get()) {
-        engine::Button* offerEntry = MenuEntry("giftOfferEntry", menu, 150.0f, "button_red", "gift");
+        engine::Button* offerEntry = MenuEntry("giftOfferEntry", menu, -30.0f, "button_red", "gift");
         offerEntry->onClick.AddListener<TimeGiftOffer>(offer, [](TimeGiftOffer& o) { o.Open(); });
         engine::Image* pill =
             Panel("timePill", offerEntry->gameObject(),
