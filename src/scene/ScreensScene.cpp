@@ -480,8 +480,12 @@ GameObject* DialogBox(const std::string& name, GameObject* canvas, vec2 size, co
 }
 
 void BuildSettingBox(UI& ui, GameObject* canvas) {
+    // A deployment without a privacy page shows no button that cannot work, and the box is as high
+    // as its two switches need.
+    const bool privacyPage = !openurl::PrivacyUrl().empty();
+    const float height = privacyPage ? 860.0f : 640.0f, lower = (860.0f - height) * 0.5f;
     engine::Image* panel = nullptr;
-    GameObject* box = DialogBox("settingBox", canvas, {860.0f, 860.0f}, "SETTINGS", &panel);
+    GameObject* box = DialogBox("settingBox", canvas, {860.0f, height}, "SETTINGS", &panel);
     ui.settingBox = box;
     GameObject* p = panel->gameObject();
     engine::Button* close = IconButton("close", p, Place::At({1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f}), "close");
@@ -494,8 +498,8 @@ void BuildSettingBox(UI& ui, GameObject* canvas) {
         const char* off;
         float y;
     };
-    for (const Row& r : {Row{"sound", "SOUND", "sound_on", "sound_off", 170.0f},
-                         Row{"vibration", "VIBRATION", "vibration_on", "vibration_off", -30.0f}}) {
+    for (const Row& r : {Row{"sound", "SOUND", "sound_on", "sound_off", 170.0f - lower},
+                         Row{"vibration", "VIBRATION", "vibration_on", "vibration_off", -30.0f - lower}}) {
         Words(std::string(r.name) + "Label", p, AtCentre(-150.0f, r.y, {420.0f, 80.0f}), r.key, 56, kInk);
         engine::Button* toggle = IconButton(std::string(r.name) + "Toggle", p, AtCentre(230.0f, r.y, {170.0f, 170.0f}),
                                             r.on, "button_blue");
@@ -516,8 +520,7 @@ void BuildSettingBox(UI& ui, GameObject* canvas) {
                                             "PRIVACY", 46);
     auto* opener = privacy->gameObject()->AddComponent<openurl>();
     privacy->onClick.AddListener<openurl>(opener, [](openurl& o) { o.openprivacy(); });
-    // A deployment without a privacy page shows no button that cannot work.
-    privacy->gameObject()->SetActive(!openurl::PrivacyUrl().empty());
+    privacy->gameObject()->SetActive(privacyPage);
 }
 
 // The best scores kept on this device, from the leaderboard button of the menu.
