@@ -81,6 +81,7 @@ void mc::Fail() {
     if (ui) {
         Show(ui->InfoBox, false);
         Show(ui->HelInfoBox, false);
+        Show(ui->stageText, false);
     }
 
     scoreInRow = 0;

@@ -58,8 +58,8 @@ void startGameWithAnimation::StartAnimation(int GameMode) {
         if (ui && ui->stageText) {
             // The table names its stages by localization key.
             const std::string key(hell.getString(GameMode, "name"));
+            // The play action shows it once the camera has come down.
             if (auto* t = ui->stageText->GetComponent<engine::Text>()) t->text = LanguageLocalizationManager::Text(key);
-            ui->stageText->SetActive(true);
         }
         Base::crazyStat = 1;
         engine::Settings::SetInt("crazyStat", 1);

@@ -285,17 +285,19 @@ void BuildInfoBox(UI& ui, GameObject* play) {
 }
 
 void BuildPlayOverlays(UI& ui, GameObject* play) {
-    // The best score at the start of a run; the first pass hides it. Both it and the level caption
-    // belong to the run's information, so the menu does not show them.
+    // The best score at the start of a run; the first pass hides it. It belongs to the run's
+    // information, so the menu does not show it.
     GameObject* info = ui.InfoBox.get();
     GameObject* best = ui::Object("bestUI", info, AtCentre(0.0f, -290.0f, {640.0f, 90.0f}));
     engine::Image* badge = ui::Picture("badge", best, Place::Fill(), Icon("panel_dark"), kPill);
     ui::Picture("Icon", badge->gameObject(), Place::At({0.0f, 0.5f}, {50.0f, 0.0f}, {80.0f, 80.0f}), Icon("trophy"));
     Number("best", best, Place{{0, 0}, {1, 1}, {40.0f, 0.0f}, {-120.0f, 0.0f}}, "", 44);
 
-    // The caption of the level; the first pass hides it.
-    engine::Text* stage = Outlined(Number("stageText", info, AtCentre(0.0f, -960.0f, {900.0f, 120.0f}), "", 84, kWhite));
+    // The caption of the level or the hell stage: the play action shows it, the first pass or a
+    // death hides it. It stands on the play layer, since a hell stage hides the level's information.
+    engine::Text* stage = Outlined(Number("stageText", play, AtCentre(0.0f, -200.0f, {900.0f, 120.0f}), "", 84, kWhite));
     ui.stageText = stage->gameObject();
+    ui.stageText->SetActive(false);
 
     // Rising "+points" texts above the ball.
     GameObject* scores = ui::Object("AddScore", play, AtCentre(170.0f, 160.0f, {400.0f, 120.0f}));

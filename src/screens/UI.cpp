@@ -190,6 +190,7 @@ void UI::GamePlay() {
     ShowObject(InfoBox, true);
     // A hell run also shows its stage counters, which the ball controller writes every frame.
     ShowObject(HelInfoBox, Base::GameMode >= 1);
+    ShowObject(stageText, true);
     ShowObject(MM, false);
     if (ball) ball->isGameStarted = true;
     if (Base* tower = Base::Instance()) tower->StartGame();

@@ -133,6 +133,29 @@ TEST_F(Start, HellStagesCostATicketAndAreClampedToTheTable) {
     EXPECT_EQ(TextOf(Ui().stageText), L(std::string(hell.getString(last, "name")).c_str()));
 }
 
+// The run's caption (the level, or the hell stage's name) waits for the camera and shows on the play
+// screen in both modes, though a hell stage hides the level's information.
+TEST_F(Start, TheCaptionOfTheLevelOrStageShowsOnceTheRunStarts) {
+    game::Base::currentSpirit = 10;
+    game::Base::currentTickets = 2;
+    for (int stage : {0, 3}) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        LoadGame();
+        game::mc::stat = game::WAITTING;
+        starter = Widget("mainstart")->GetComponent<game::startGameWithAnimation>();
+        starter->StartAnimation(stage);
+        Frames(20);
+        EXPECT_FALSE(Shown(Ui().stageText)) << "not over the menu while the camera moves";
+        Frames(50);
+        EXPECT_TRUE(Shown(Ui().stageText));
+        EXPECT_EQ(Shown(Ui().InfoBox), stage == 0);
+        EXPECT_EQ(Shown(Ui().HelInfoBox), stage != 0);
+        const std::string caption = TextOf(Ui().stageText);
+        EXPECT_EQ(caption, stage == 0 ? game::LanguageLocalizationManager::Text("LEVEL_N", "1")
+                                      : L(std::string(game::Config::Instance().helldata().getString(3, "name")).c_str()));
+    }
+}
+
 TEST_F(Start, AfterADeathTheModeChangesButNothingPlays) {
     game::Base::currentSpirit = 10;
     game::mc::stat = game::DEAD;
