@@ -49,7 +49,7 @@ screens=(
     "offer 40 shop=offer"
     "play 130 screen=play" "death 130 screen=death" "complete 130 screen=complete"
     "hell-play 190 screen=hellplay" "hell-death 260 screen=helldeath" "hell-complete 260 screen=hellcomplete"
-    "leaderboard 40 screen=leaderboard" "ad-card 130 screen=adcard" "banner 40 screen=banner"
+    "leaderboard 40 screen=leaderboard" "ad-card 130 screen=adcard"
 )
 langs=(en de it es pt ja zh fr ru)
 
