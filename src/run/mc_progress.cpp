@@ -59,10 +59,11 @@ void mc::Win() {
     if (winTaken) return;
     winTaken = true;
     UI* ui = UI::Instance();
-    // The play screen's counters go; a hell stage's would stand under the stars.
+    // The play screen's counters and caption go; a hell stage's would stand under the stars.
     if (ui) {
         Show(ui->InfoBox, false);
         Show(ui->HelInfoBox, false);
+        Show(ui->stageText, false);
     }
     NextProcess = true;
     ToDracula();
