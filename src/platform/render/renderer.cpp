@@ -848,7 +848,13 @@ size_t DrawBackdrop(const Camera& cam, const std::vector<Item>& items, const Cam
             glBindTexture(GL_TEXTURE_2D, 0);
             glBindFramebuffer(GL_FRAMEBUFFER, s.backdropFbo);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.backdropTexture, 0);
-            bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+#ifdef __EMSCRIPTEN__
+            // WebGL 2 always renders to an RGBA8 texture, and asking would make the page wait for the
+            // GPU process (three quarters of a second in the menu's second frame on a software GPU).
+            const bool complete = true;
+#else
+            const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+#endif
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             if (!complete) {
                 Log::Warning("renderer: no picture for the backdrop on this device; it is drawn layer by layer");
