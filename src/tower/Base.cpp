@@ -614,13 +614,15 @@ void Base::addStageBuff() {
         const int count =
             Config::Instance().value(Config::PumpinBoxCount) - engine::Settings::GetInt("GotPumpinCount", 0);
         for (int i = 0; i < count; ++i) {
-            // Well clear of the other pumpkins where the tower has room, else on a platform of its
-            // own, else beside another one (the ball bounces between the two).
-            // Clear of the longest Boost runs where the tower has room, else of the plain ones.
+            // Clear of the longest Boost runs where the tower has room, else of the plain ones; well
+            // clear of the other pumpkins, else on a platform of its own, else beside another one
+            // (the ball bounces between the two). The first of these that a draw meets stands.
             int index = engine::Random::Range(2, c - 2);
-            for (const auto& [spacing, runReach] : {std::pair{4, 9}, {0, 9}, {4, 5}, {0, 5}, {-1, 5}})
+            for (const auto& [spacing, runReach] : {std::pair{4, 9}, {0, 9}, {4, 5}, {0, 5}, {-1, 5}}) {
                 for (int retry = 0; retry < kPumpkinRedraws && !PumpkinCanStandOn(index, spacing, runReach); ++retry)
                     index = engine::Random::Range(2, c - 2);
+                if (PumpkinCanStandOn(index, spacing, runReach)) break;
+            }
             PlacePickup(pumpin, index, engine::Random::Range(0.0f, 360.0f));
         }
     }
