@@ -62,6 +62,26 @@ void BM_HeadlessFramesOnALongLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFramesOnALongLevel)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
+// A headless frame of the menu over the tower, where the game waits for the start control: the
+// screens' layout and the idle scene.
+void BM_HeadlessMenuFrame(benchmark::State& state) {
+    static const bool opened = lab::OpenLabGame("bench_lab");
+    if (!opened) {
+        state.SkipWithError("the game did not open");
+        return;
+    }
+    engine::Settings::SetBackend(engine::Settings::MakeMemoryBackend());
+    game::BaseProfile::ResetFields();
+    game::mc::stat = game::WAITTING;
+    engine::Settings::SetInt("currentLevel", kLevel - 1);
+    engine::Random::InitState(11);
+    engine::SceneManager::LoadSceneNow("game");
+    for (int i = 0; i < 120; ++i) engine::App::Get().Step(1.0f / 60.0f);
+    for (auto _ : state) engine::App::Get().Step(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HeadlessMenuFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

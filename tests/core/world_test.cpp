@@ -69,6 +69,18 @@ struct Nester : Component {
     }
 };
 
+// A probe that also takes clicks: the interface sits past the probe in the object, so a type test must
+// also find where it lies.
+struct Clickable {
+    virtual ~Clickable() = default;
+    virtual int Click() = 0;
+};
+struct ClickProbe : Probe, Clickable {
+    ENGINE_COMPONENT(ClickProbe)
+    int clicks = 0;
+    int Click() override { return ++clicks; }
+};
+
 int g_classWide = 0;
 
 class World_ : public ::testing::Test {
@@ -276,6 +288,25 @@ TEST_F(World_, LookUps) {
     EXPECT_EQ(FindWithTag("Fail"), ad);
     EXPECT_EQ(FindObjectOfType<Probe>(), nullptr);
     EXPECT_NE(FindObjectOfType<Probe>(true), nullptr);
+}
+
+TEST_F(World_, TypeTestsSeeDerivedClassesAndInterfaces) {
+    // Twice over: the first object's tests work the answers out, the second's read them back.
+    for (int round = 0; round < 2; ++round) {
+        GameObject* g = GameObject::Create("g");
+        Waiter* waiter = g->AddComponent<Waiter>();
+        ClickProbe* clicker = g->AddComponent<ClickProbe>();
+        Probe* probe = g->AddComponent<Probe>();
+        EXPECT_EQ(g->GetComponent<Probe>(), clicker) << "a derived class is a Probe, and it came first";
+        EXPECT_EQ(g->GetComponents<Probe>(), (std::vector<Probe*>{clicker, probe}));
+        EXPECT_EQ(g->GetComponent<Waiter>(), waiter);
+        EXPECT_EQ(g->GetComponent<Nester>(), nullptr);
+        Clickable* click = g->GetComponent<Clickable>();
+        ASSERT_EQ(click, static_cast<Clickable*>(clicker));
+        EXPECT_EQ(click->Click(), 1);
+        EXPECT_EQ(KindCast<Clickable>(probe), nullptr);
+        EXPECT_EQ(FindObjectsOfType<Clickable>().size(), size_t(round + 1));
+    }
 }
 
 TEST_F(World_, NestedRoutinesHandOverInOrderWithinAFrame) {

@@ -7,7 +7,19 @@ namespace engine {
 
 namespace {
 uint64_t g_nextSeq = 1;
+std::vector<const std::type_info*>& Kinds() {
+    static std::vector<const std::type_info*> kinds{nullptr};
+    return kinds;
 }
+}  // namespace
+
+namespace detail {
+uint32_t NewKind(const std::type_info& type) {
+    Kinds().push_back(&type);
+    return uint32_t(Kinds().size() - 1);
+}
+const std::type_info* TypeOfKind(uint32_t kind) { return kind < Kinds().size() ? Kinds()[kind] : nullptr; }
+}  // namespace detail
 
 Component::Component() : seq_(g_nextSeq++) {}
 uint64_t Component::nextCreationSeq() { return g_nextSeq; }

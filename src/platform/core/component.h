@@ -2,9 +2,12 @@
 // (coroutines) that run on them across frames.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/core/component_list.h"
 #include "platform/core/object.h"
@@ -45,6 +48,8 @@ public:
     // A copy for Instantiate: every component class declares it with ENGINE_COMPONENT.
     virtual Component* Clone() const = 0;
     virtual const char* TypeName() const = 0;
+    // The number of the component's class (ENGINE_COMPONENT): type tests go by it (KindCast).
+    virtual uint32_t kind() const = 0;
 
     // The frame hooks a class overrides (ENGINE_COMPONENT works it out): the world walks only the
     // components that have something to do in a phase.
@@ -89,6 +94,20 @@ private:
 };
 
 namespace detail {
+// A number for a component class of its own, from 1 on; type is its class, so that a component of a
+// class that forgot ENGINE_COMPONENT is caught when it is added.
+uint32_t NewKind(const std::type_info& type);
+const std::type_info* TypeOfKind(uint32_t kind);
+
+// Where the T part of a component of each kind lies, from the component's address: worked out with a
+// dynamic_cast the first time a component of that kind is tested against T, then looked up.
+inline constexpr ptrdiff_t kKindUnknown = PTRDIFF_MIN, kKindIsNot = PTRDIFF_MIN + 1;
+template <class T>
+std::vector<ptrdiff_t>& KindAnswers() {
+    static std::vector<ptrdiff_t> answers;
+    return answers;
+}
+
 // Which of the frame hooks T overrides: the type of &T::Update is Component's own unless some class
 // on the way down declares one.
 template <class M>
@@ -103,8 +122,13 @@ constexpr unsigned HookIf(M, unsigned bit) {
 #define ENGINE_COMPONENT(Class)                                                          \
 public:                                                                                  \
     [[maybe_unused]] static constexpr const char* StaticTypeName = #Class;               \
+    static uint32_t StaticKind() {                                                       \
+        static const uint32_t kind = ::engine::detail::NewKind(typeid(Class));           \
+        return kind;                                                                     \
+    }                                                                                    \
     ::engine::Component* Clone() const override { return new Class(*this); }             \
     const char* TypeName() const override { return #Class; }                             \
+    uint32_t kind() const override { return StaticKind(); }                              \
     unsigned hooks() const override {                                                    \
         return ::engine::detail::HookIf(&Class::Start, kStart) |                  \
                ::engine::detail::HookIf(&Class::Update, kUpdate) |                \
@@ -115,6 +139,26 @@ public:                                                                         
 public:
 
 #include "platform/core/game_object.h"
+
+// The component as a T (a component class or an interface it implements), or null: a type test by the
+// component's kind, not by a walk of the class tree.
+template <class T>
+T* engine::KindCast(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        std::vector<ptrdiff_t>& answers = detail::KindAnswers<std::remove_cv_t<T>>();
+        const uint32_t k = c->kind();
+        if (k >= answers.size()) answers.resize(k + 1, detail::kKindUnknown);
+        ptrdiff_t& at = answers[k];
+        if (at == detail::kKindUnknown) {
+            T* t = dynamic_cast<T*>(c);
+            at = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : detail::kKindIsNot;
+        }
+        return at == detail::kKindIsNot ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + at);
+    }
+}
 
 template <class T>
 T* engine::Component::GetComponent() const {

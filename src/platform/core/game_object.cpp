@@ -1,5 +1,7 @@
 #include "platform/core/game_object.h"
 
+#include <cassert>
+
 #include "platform/core/component.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -39,6 +41,8 @@ std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
 bool GameObject::IsDying(const Component* c) { return c->destroying_; }
 
 void GameObject::Attach(Component* component) {
+    // A class without ENGINE_COMPONENT would pass for its parent class in every type test.
+    assert(detail::TypeOfKind(component->kind()) && *detail::TypeOfKind(component->kind()) == typeid(*component));
     component->owner_ = this;
     components_.emplace_back(component);
     if (inWorld_) World::Get().Register(component);

@@ -14,6 +14,8 @@ namespace engine {
 
 class Component;
 class GameObject;
+template <class T>
+T* KindCast(Component* c);
 GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays);
 void DontDestroyOnLoad(GameObject* object);
 
@@ -64,14 +66,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(c.get())) return t;
+            if (auto* t = KindCast<T>(c.get()); t && !IsDying(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(c.get())) out.push_back(t);
+            if (auto* t = KindCast<T>(c.get()); t && !IsDying(c.get())) out.push_back(t);
         return out;
     }
     template <class T>

@@ -147,7 +147,7 @@ template <class T>
 T* FindObjectOfType(bool includeInactive) {
     for (Component* c : World::Get().components()) {
         if (!c) continue;
-        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->isActiveAndEnabled())) return t;
+        if (auto* t = KindCast<T>(c); t && (includeInactive || c->isActiveAndEnabled())) return t;
     }
     return nullptr;
 }
@@ -156,7 +156,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     for (Component* c : World::Get().components()) {
         if (!c) continue;
-        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->isActiveAndEnabled())) out.push_back(t);
+        if (auto* t = KindCast<T>(c); t && (includeInactive || c->isActiveAndEnabled())) out.push_back(t);
     }
     return out;
 }

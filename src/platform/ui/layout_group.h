@@ -23,6 +23,7 @@ class LayoutElement : public Component {
 };
 
 class LayoutGroup : public Component {
+    ENGINE_KIND_LIST(LayoutGroup)
 public:
     RectOffset padding;
     float spacing = 0.0f;

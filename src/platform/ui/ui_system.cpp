@@ -74,7 +74,7 @@ void Walk(GameObject* g, Visit st, bool root, Walker& w) {
         w.EnterMask(st.clip);
     }
     for (auto& c : g->components()) {
-        auto* graphic = dynamic_cast<class Graphic*>(c.get());
+        auto* graphic = KindCast<class Graphic>(c.get());
         if (!graphic || !graphic->isActiveAndEnabled()) continue;
         Visit v = st;
         v.graphic = graphic;
@@ -98,17 +98,19 @@ template <class Handler, class F>
 void Deliver(GameObject* object, F f) {
     if (!object) return;
     for (auto& c : object->components())
-        if (auto* h = dynamic_cast<Handler*>(c.get()); h && c->isActiveAndEnabled()) {
+        if (auto* h = KindCast<Handler>(c.get()); h && c->isActiveAndEnabled()) {
             f(*h);
             return;
         }
 }
 
+// The object of the first enabled Handler on from or its ancestors.
 template <class Handler>
 GameObject* HandlerObject(GameObject* from) {
-    Handler* h = FindHandler<Handler>(from);
-    auto* c = dynamic_cast<Component*>(h);
-    return c ? c->gameObject() : nullptr;
+    for (GameObject* g = from; g; g = g->parent())
+        for (auto& c : g->components())
+            if (KindCast<Handler>(c.get()) && c->isActiveAndEnabled()) return g;
+    return nullptr;
 }
 
 GameObject* HitObject(glm::vec2 pos) {
@@ -215,18 +217,25 @@ void UpdateLayout(bool force) {
     State& s = S();
     if (!force && s.layoutFrame == Time::frameCount()) return;
     s.layoutFrame = Time::frameCount();
-    // Parents before children, so that a nested group sees its final size.
-    std::vector<GameObject*> stack;
-    for (Canvas* c : Canvas::Sorted()) stack.push_back(c->gameObject());
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        if (!g->activeInHierarchy()) continue;
-        for (auto& comp : g->components())
-            if (auto* group = dynamic_cast<LayoutGroup*>(comp.get()); group && group->isActiveAndEnabled())
-                group->Arrange();
-        for (auto it = g->children().rbegin(); it != g->children().rend(); ++it) stack.push_back(it->get());
+    // The enabled groups under a canvas that draws, parents before children so that a nested group
+    // sees its final size.
+    const std::vector<Canvas*> canvases = Canvas::Sorted();
+    struct Placed {
+        int depth;
+        Ref<LayoutGroup> group;
+    };
+    std::vector<Placed> groups;
+    for (Component* c : LayoutGroup::enabledList().items()) {
+        int depth = 0;
+        bool drawn = false;
+        for (GameObject* g = c->gameObject(); g; g = g->parent(), ++depth)
+            if (Canvas* canvas = g->GetComponent<Canvas>())
+                drawn = drawn || std::find(canvases.begin(), canvases.end(), canvas) != canvases.end();
+        if (drawn) groups.push_back({depth, static_cast<LayoutGroup*>(c)});
     }
+    std::stable_sort(groups.begin(), groups.end(), [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
+    for (const Placed& p : groups)
+        if (LayoutGroup* group = p.group.get(); group && group->isActiveAndEnabled()) group->Arrange();
 }
 
 void Paint(DrawList& list) {

@@ -65,7 +65,7 @@ template <class T>
 T* engine::FindHandler(GameObject* object) {
     for (GameObject* g = object; g; g = g->parent()) {
         for (auto& c : g->components())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->isActiveAndEnabled()) return t;
+            if (auto* t = KindCast<T>(c.get()); t && c->isActiveAndEnabled()) return t;
     }
     return nullptr;
 }
