@@ -356,6 +356,10 @@ void Base::CreateLevel() {
     const int boostCount =
         boostFields.size() < 3 ? 0 : table->Bounded(row, "boost", ParseInt(boostFields[2], "boost count"), 0, 50, "boost count");
 
+    // The platforms, the finish and the pole are made, dressed and tinted before any of them wakes
+    // up: the decorations a level takes off never join the world's lists, and the rest join them in
+    // one pass.
+    engine::World::Get().BeginBatch();
     if (isManual)
         BuildManualLayout(manual);
     else
@@ -366,6 +370,7 @@ void Base::CreateLevel() {
     AddPlatform(finish, currentYOffset, constructAngle);
 
     BuildPole();
+    engine::World::Get().EndBatch();
 
     for (int b = 0; b < boostCount; ++b) {
         const int c = int(platforms.size());

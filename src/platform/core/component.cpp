@@ -25,7 +25,9 @@ Component::Component() : seq_(g_nextSeq++) {}
 uint64_t Component::nextCreationSeq() { return g_nextSeq; }
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_), seq_(g_nextSeq++) {}
 
-Component::~Component() { detail::StopAll(this); }
+Component::~Component() {
+    if (startedRoutines_) detail::StopAll(this);
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name; }
@@ -49,9 +51,12 @@ void Component::set_enabled(bool enabled) {
 
 RoutineId Component::StartCoroutine(Routine routine) {
     if (!owner_ || !owner_->activeInHierarchy()) return 0;  // an inactive object runs no routines
+    startedRoutines_ = true;
     return detail::Start(this, std::move(routine));
 }
 void Component::StopCoroutine(RoutineId id) { detail::Stop(id); }
-void Component::StopAllCoroutines() { detail::StopAll(this); }
+void Component::StopAllCoroutines() {
+    if (startedRoutines_) detail::StopAll(this);
+}
 
 }  // namespace engine

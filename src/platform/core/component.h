@@ -89,6 +89,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroying_ = false;
+    bool startedRoutines_ = false;  // whether there can be routines of its own to stop
     size_t listIndex_ = SIZE_MAX;  // position in the world's component list
     uint64_t seq_;
 };

@@ -13,6 +13,12 @@ size_t ComponentList::Find(uint64_t seq) const {
 }
 
 void ComponentList::Add(Component* c) {
+    // The newest component of the list, out of a walk: at the end (a level's copies join so).
+    if (walking_ == 0 && (seqs_.empty() || c->creationSeq() > seqs_.back())) {
+        seqs_.push_back(c->creationSeq());
+        items_.push_back(c);
+        return;
+    }
     // Back in its old place: safe during a walk, which then reaches it as before.
     size_t i = Find(c->creationSeq());
     if (i < seqs_.size() && seqs_[i] == c->creationSeq()) {

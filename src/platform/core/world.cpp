@@ -130,6 +130,10 @@ void World::Listed(Component* c, bool on) {
 }
 
 void World::OnHierarchyActivated(GameObject* object) {
+    if (batchDepth_ > 0) {  // no hook runs before the batch closes
+        for (auto& c : object->components_) pendingActivation_.push_back(c.get());
+        return;
+    }
     std::vector<Ref<Component>> list;
     for (auto& c : object->components_) list.push_back(c.get());
     for (auto& ref : list)
