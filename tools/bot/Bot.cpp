@@ -178,13 +178,15 @@ const std::vector<Arc>& PlatformArcCache::Of(const engine::GameObject& platform)
         s.child = child->id();
         s.shown = child->activeInHierarchy();
         s.tag = child->tag;
-        if (auto* filter = child->GetComponent<engine::MeshFilter>(); filter && filter->sharedMesh()) {
-            s.mesh = filter->sharedMesh().get();
-            s.vertices = filter->sharedMesh()->vertexCount();
-        }
-        s.position = child->transform().localPosition();
-        s.rotation = child->transform().localRotation();
-        s.scale = child->transform().localScale();
+        // Only a segment's place counts: the pickups on a platform spin all the time.
+        if (s.tag == "Untagged" || s.tag == "Fail")
+            if (auto* filter = child->GetComponent<engine::MeshFilter>(); filter && filter->sharedMesh()) {
+                s.mesh = filter->sharedMesh().get();
+                s.vertices = filter->sharedMesh()->vertexCount();
+                s.position = child->transform().localPosition();
+                s.rotation = child->transform().localRotation();
+                s.scale = child->transform().localScale();
+            }
         segmentsNow_.push_back(std::move(s));
     }
     const glm::quat rotation = platform.transform().rotation();
