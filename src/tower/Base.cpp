@@ -290,12 +290,17 @@ glm::ivec2 Base::YawStepOfGrade(int grade) {
     }
 }
 
-GameObject* Base::AddPlatform(const ObjectRef& templ, float y, float yaw) {
+GameObject* Base::AddPlatform(const ObjectRef& templ, float y, float yaw, bool dressed) {
     if (!templ) {
         Debug::LogError("level construction: a platform template is missing");
         return nullptr;
     }
-    GameObject* copy = engine::Instantiate(*templ, gameObject());
+    // What the dressing would take off at once is never copied.
+    const Theme* theme = dressed ? ChangeThemes::m_chooseTheme() : nullptr;
+    GameObject* copy =
+        theme ? engine::Instantiate(*templ, gameObject(), false,
+                                    [&](const GameObject& child) { return !DressingRemoves(child, *theme); })
+              : engine::Instantiate(*templ, gameObject());
     copy->transform().SetLocalPosition({0.0f, y, 0.0f});
     copy->transform().SetLocalRotation(engine::EulerDegrees({0.0f, yaw, 0.0f}));
     platforms.push_back(copy);
@@ -412,9 +417,8 @@ void Base::BuildManualLayout(const std::vector<std::string>& entries) {
             Debug::LogError("level construction: template pool " + std::to_string(bucket) + " is empty");
             continue;
         }
-        GameObject* platform = AddPlatform(pool[pick], currentYOffset, yaw);
+        GameObject* platform = AddPlatform(pool[pick], currentYOffset, yaw, true);
         currentYOffset -= spacing;
-        HidePlatformsObject(int(i) + 1);
         TintPlatform(platform);
     }
 }
@@ -442,11 +446,10 @@ void Base::BuildGenerated(int row, int total) {
                 break;
             }
             const int pick = engine::Random::Range(0, int(pool.size()));
-            GameObject* platform = AddPlatform(pool[size_t(pick)], currentYOffset, constructAngle);
+            GameObject* platform = AddPlatform(pool[size_t(pick)], currentYOffset, constructAngle, true);
             constructAngle += float(RandomSign() * engine::Random::Range(step.x, step.y));
             currentYOffset -= SpacingOfGrade(k);
             ++p;
-            HidePlatformsObject(p);
             TintPlatform(platform);
         }
     }
@@ -552,36 +555,41 @@ void Base::RotationStep(float dt) {
 
 // ---- dressing and stage buffs ------------------------------------------------------------------
 
+bool Base::DressingRemoves(const GameObject& child, const Theme& theme) const {
+    switch (gametype) {
+        case 0:
+            if (IsRoomDecoration(&child)) return true;
+            break;
+        case 1:  // a challenge level keeps its walls and windows
+            if (TagIsOneOf(&child, {"zhizhu", "fence", "warning labels", "miner lamp", "candy"})) return true;
+            break;
+        case 2:
+            if (TagIsOneOf(&child, {"wall", "window", "candy", "zhizhu"})) return true;
+            break;
+        default: return false;
+    }
+    return ThemeRemoves(theme.m_ThemeType, child, &theme);
+}
+
 void Base::HidePlatformsObject(int platcount) {
     Theme* theme = ChangeThemes::m_chooseTheme();
     if (!theme || platcount < 0 || size_t(platcount) >= platforms.size() || !platforms[size_t(platcount)]) return;
-    const ThemeType T = theme->m_ThemeType;
-    for (GameObject* child : ChildrenOf(platforms[size_t(platcount)].get())) {
-        switch (gametype) {
-            case 0:
-                if (IsRoomDecoration(child)) RemoveChild(child);
-                break;
-            case 1:  // a challenge level keeps its walls and windows
-                if (TagIsOneOf(child, {"zhizhu", "fence", "warning labels", "miner lamp", "candy"})) RemoveChild(child);
-                break;
-            case 2:
-                if (TagIsOneOf(child, {"wall", "window", "candy", "zhizhu"})) RemoveChild(child);
-                break;
-            default: continue;
-        }
-        HidePlatformPer(T, child, theme);
-    }
+    for (GameObject* child : ChildrenOf(platforms[size_t(platcount)].get()))
+        if (DressingRemoves(*child, *theme)) RemoveChild(child);
 }
 
 void Base::HidePlatformPer(ThemeType Type, GameObject* child) { HidePlatformPer(Type, child, ChangeThemes::m_chooseTheme()); }
 
-void Base::HidePlatformPer(ThemeType Type, GameObject* child, const Theme* active) {
-    if (!child) return;
-    if (Type != ShuiGuo_HuoLongGuo && child->CompareTag("dragonfruit")) RemoveChild(child);
-    if (Type == ShuiGuo && IsRoomDecoration(child)) RemoveChild(child);
-    if (Type != TaiKong && child->CompareTag("chenshi")) RemoveChild(child);
+bool Base::ThemeRemoves(ThemeType Type, const GameObject& child, const Theme* active) {
+    if (Type != ShuiGuo_HuoLongGuo && child.CompareTag("dragonfruit")) return true;
+    if (Type == ShuiGuo && IsRoomDecoration(&child)) return true;
+    if (Type != TaiKong && child.CompareTag("chenshi")) return true;
     // The city's extra hazards follow the theme in play, not the type asked for.
-    if ((!active || active->m_ThemeType != ChenShi) && child->CompareTag("Fail_0")) RemoveChild(child);
+    return (!active || active->m_ThemeType != ChenShi) && child.CompareTag("Fail_0");
+}
+
+void Base::HidePlatformPer(ThemeType Type, GameObject* child, const Theme* active) {
+    if (child && ThemeRemoves(Type, *child, active)) RemoveChild(child);
 }
 
 void Base::HidePlatformsObjectOnStart(ThemeType Type) {

@@ -120,9 +120,13 @@ class Base : public SingletonManager<Base>, public BaseProfile {
 private:
     // The same with the active theme already looked up (a build dresses thousands of children).
     void HidePlatformPer(ThemeType Type, engine::GameObject* child, const Theme* active);
-    // Creates a copy of a template under the tower at (0, y, 0) turned by yaw; null for a missing
-    // template.
-    engine::GameObject* AddPlatform(const ObjectRef& templ, float y, float yaw);
+    // Creates a copy of a template under the tower at (0, y, 0) turned by yaw, dressed for the level
+    // type and the theme when asked; null for a missing template.
+    engine::GameObject* AddPlatform(const ObjectRef& templ, float y, float yaw, bool dressed = false);
+    // Whether dressing a platform for the level type and the theme takes this child off.
+    bool DressingRemoves(const engine::GameObject& child, const Theme& theme) const;
+    // The same for the theme alone, of type Type with active in play (may be null).
+    static bool ThemeRemoves(ThemeType Type, const engine::GameObject& child, const Theme* active);
     // Replaces the materials of a platform's children by the active theme's, by tag.
     void TintPlatform(engine::GameObject* platform);
     // A pickup 5 above a platform at angle degrees, on the circle the falling ball sweeps as the

@@ -231,6 +231,26 @@ TEST_F(World_, InstantiateRedirectsInsideReferencesAndKeepsOutsideOnes) {
     EXPECT_EQ(dormant->parent(), outside);
 }
 
+TEST_F(World_, InstantiateLeavesOutTheChildrenKeepRefuses) {
+    auto tmpl = GameObject::CreateDetached("template");
+    GameObject* kept = GameObject::Create("kept", tmpl.get());
+    GameObject* dropped = GameObject::Create("dropped", tmpl.get());
+    GameObject::Create("under dropped", dropped)->AddComponent<Probe>()->label = "under";
+    Probe* rootProbe = tmpl->AddComponent<Probe>();
+    rootProbe->target = kept;
+    rootProbe->buddy = dropped->GetComponentInChildren<Probe>(true);
+    const size_t before = detail::LiveObjectCount();
+
+    GameObject* copy = Instantiate(*tmpl, nullptr, false, [](const GameObject& g) { return g.name != "dropped"; });
+    ASSERT_EQ(copy->childCount(), 1u);
+    EXPECT_EQ(copy->GetChild(0)->name, "kept");
+    Probe* cp = copy->GetComponent<Probe>();
+    EXPECT_EQ(cp->target.get(), copy->GetChild(0)) << "a reference into what was copied follows the copy";
+    EXPECT_EQ(cp->buddy.get(), rootProbe->buddy.get()) << "one into what was left out is kept as it was";
+    EXPECT_EQ(detail::LiveObjectCount(), before + 3) << "the root, its probe and the kept child";
+    EXPECT_EQ(g_events, (std::vector<std::string>{"probe.Awake", "probe.OnEnable"}));
+}
+
 TEST_F(World_, SceneLoadKeepsMarkedObjectsAndClassWideState) {
     int builds = 0;
     SceneManager::Register("level", [&] {

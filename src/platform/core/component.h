@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -20,7 +21,8 @@ class Transform;
 class Collider;
 class ComponentList;
 struct Collision;
-GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays);
+GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays,
+                        const std::function<bool(const GameObject&)>& keep);
 
 class Component : public Object {
 public:
@@ -82,7 +84,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
-    friend GameObject* Instantiate(const GameObject&, GameObject*, bool);
+    friend GameObject* Instantiate(const GameObject&, GameObject*, bool, const std::function<bool(const GameObject&)>&);
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -2,6 +2,7 @@
 // root objects; an object owns its children and its components.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +17,8 @@ class Component;
 class GameObject;
 template <class T>
 T* KindCast(Component* c);
-GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays);
+GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays,
+                        const std::function<bool(const GameObject&)>& keep);
 void DontDestroyOnLoad(GameObject* object);
 
 class GameObject final : public Object {
@@ -101,7 +103,7 @@ public:
 private:
     friend class World;
     friend class Component;
-    friend GameObject* Instantiate(const GameObject&, GameObject*, bool);
+    friend GameObject* Instantiate(const GameObject&, GameObject*, bool, const std::function<bool(const GameObject&)>&);
     friend void DontDestroyOnLoad(GameObject*);
     struct CopyTag {};
     explicit GameObject(std::string name);

@@ -37,11 +37,14 @@ void CollectTagged(GameObject* at, std::string_view tag, std::vector<GameObject*
     for (auto& c : at->children()) CollectTagged(c.get(), tag, out, firstOnly);
 }
 
+using Keep = std::function<bool(const GameObject&)>;
+
 // Reserves an identity for every object and component of the subtree that the copy will take.
-void ReserveCopies(const GameObject& original) {
+void ReserveCopies(const GameObject& original, const Keep& keep) {
     detail::ReserveCopyOf(original);
     for (auto& c : original.components()) detail::ReserveCopyOf(*c);
-    for (auto& child : original.children()) ReserveCopies(*child);
+    for (auto& child : original.children())
+        if (!keep || keep(*child)) ReserveCopies(*child, keep);
 }
 }  // namespace
 
@@ -166,11 +169,15 @@ void World::EndBatch() {
 }
 
 GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays) {
+    return Instantiate(original, parent, worldPositionStays, Keep());
+}
+
+GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays, const Keep& keep) {
     World& world = World::Get();
     std::unique_ptr<GameObject> copy;
     {
         detail::RemapScope scope;
-        ReserveCopies(original);
+        ReserveCopies(original, keep);
         // The copy takes the identities reserved above: build it node by node.
         auto copyNode = [&](auto& self, const GameObject& from) -> std::unique_ptr<GameObject> {
             std::unique_ptr<GameObject> to(new GameObject(from, GameObject::CopyTag{}));
@@ -183,7 +190,7 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent, bool wor
                 to->components_.emplace_back(clone);
             }
             for (auto& child : from.children()) {
-                if (child->destroying_) continue;
+                if (child->destroying_ || (keep && !keep(*child))) continue;
                 std::unique_ptr<GameObject> k = self(self, *child);
                 k->parent_ = to.get();
                 to->children_.push_back(std::move(k));

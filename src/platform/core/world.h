@@ -19,6 +19,10 @@ namespace engine {
 // original subtree now point at the copy; references to anything else are kept. The copy keeps the
 // original's active flag and is placed under parent (or at the root).
 GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr, bool worldPositionStays = false);
+// The same, leaving out each descendant (with its subtree) for which keep says no: a copy that would
+// take parts off at once never makes them.
+GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays,
+                        const std::function<bool(const GameObject&)>& keep);
 template <class T>
 T* Instantiate(const T& component, GameObject* parent = nullptr) {
     const GameObject& original = *component.gameObject();
@@ -92,7 +96,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-    friend GameObject* Instantiate(const GameObject&, GameObject*, bool);
+    friend GameObject* Instantiate(const GameObject&, GameObject*, bool, const std::function<bool(const GameObject&)>&);
     friend void Destroy(GameObject*, float);
     friend void Destroy(Component*, float);
     friend void DestroyImmediate(GameObject*);
