@@ -39,7 +39,6 @@ SlotTable& Table() {
     return table;
 }
 
-uint32_t g_scope = 0;  // the Instantiate under way (0: none)
 uint32_t g_lastScope = 0;
 
 void Bind(ObjectId id, Object* object) {
@@ -125,7 +124,7 @@ Object::Object() : id_(Table().Allocate()) { Bind(id_, this); }
 
 Object::Object(const Object& other) {
     const Slot& from = Table().slots[other.id_.index];
-    id_ = g_scope && from.copyScope == g_scope ? from.copy : Table().Allocate();
+    id_ = detail::g_copyScope && from.copyScope == detail::g_copyScope ? from.copy : Table().Allocate();
     Bind(id_, this);
 }
 
@@ -142,6 +141,8 @@ Object::~Object() {
 
 namespace detail {
 
+uint32_t g_copyScope = 0;
+
 Object* Resolve(ObjectId id) {
     if (id.index == 0) return nullptr;
     const SlotTable& table = Table();
@@ -150,26 +151,26 @@ Object* Resolve(ObjectId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-RemapScope::RemapScope() : previous(g_scope) {
-    g_scope = ++g_lastScope;
-    if (g_scope == 0) g_scope = ++g_lastScope;  // after wrapping round, 0 still means none
+RemapScope::RemapScope() : previous(g_copyScope) {
+    g_copyScope = ++g_lastScope;
+    if (g_copyScope == 0) g_copyScope = ++g_lastScope;  // after wrapping round, 0 still means none
 }
-RemapScope::~RemapScope() { g_scope = previous; }
+RemapScope::~RemapScope() { g_copyScope = previous; }
 
-ObjectId Remap(ObjectId id) {
-    if (!g_scope || id.index == 0) return id;
+ObjectId RemapInCopy(ObjectId id) {
+    if (id.index == 0) return id;
     const SlotTable& table = Table();
     if (id.index >= table.slots.size()) return id;
     const Slot& slot = table.slots[id.index];
     // Only a live original is redirected; a stale handle stays stale.
-    if (slot.copyScope != g_scope || slot.generation != id.generation || !slot.object) return id;
+    if (slot.copyScope != g_copyScope || slot.generation != id.generation || !slot.object) return id;
     return slot.copy;
 }
 
 void ReserveCopyOf(const Object& original) {
     ObjectId copy = Table().Allocate();  // may grow the table: the original's slot is looked up after
     Slot& slot = Table().slots[original.id().index];
-    slot.copyScope = g_scope;
+    slot.copyScope = g_copyScope;
     slot.copy = copy;
 }
 size_t LiveObjectCount() { return Table().live; }

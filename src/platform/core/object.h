@@ -51,7 +51,10 @@ struct RemapScope {
     RemapScope& operator=(const RemapScope&) = delete;
     uint32_t previous;
 };
-ObjectId Remap(ObjectId id);                // identity outside an Instantiate
+// The Instantiate under way (0: none). Outside one a handle copies as it is, without a call.
+extern uint32_t g_copyScope;
+ObjectId RemapInCopy(ObjectId id);
+inline ObjectId Remap(ObjectId id) { return g_copyScope ? RemapInCopy(id) : id; }
 void ReserveCopyOf(const Object& original);  // inside a scope: a slot for its copy
 size_t LiveObjectCount();
 }  // namespace detail
