@@ -86,6 +86,7 @@ class mc : public SingletonManager<mc> {
     float dropTime = 0.0f;         // seconds since the last solid contact
     float flashTime = 0.0f;        // slow fall left of a Flash
     bool isInBoost = false;
+    int boostRuns = 0;  // Boost runs still breaking (a run's breaks may collect another boost)
     bool setUpvelocity = false;    // bounce at the end of this frame
     bool setStartUp = false;       // start hop at the end of this frame
     int diaoluoCount = 0;          // platforms passed since the last ordinary segment

@@ -68,18 +68,22 @@ void mc::Boost() {
 }
 
 // Five breaks in quick succession, each worth one unit more than the one before.
+// A run that ends while a later one is still breaking leaves the later one its trail.
 engine::Routine mc::boostRoutine() {
+    ++boostRuns;
     for (int i = 0; i < 5; ++i) {
         scoreInRow += LevelUnit();
         ForceDestroy(PlatformAt(currentPlayformId), false);
         co_await engine::WaitForSecondsRealtime(0.15f);
     }
-    isInBoost = false;
+    if (--boostRuns == 0) isInBoost = false;
 }
 
 void mc::Flash() {
     ToDracula();
-    if (engine::GameObject* layer = PlatformAt(currentPlayformId)) StartCoroutine(destroyLayerRoutine(layer, false));
+    // A flash that a Boost run's smash collects drops the platform the run smashes next: that drop
+    // collects the platform's items as the smash would have, else they would fly off with its pieces.
+    if (engine::GameObject* layer = PlatformAt(currentPlayformId)) StartCoroutine(destroyLayerRoutine(layer, boostRuns > 0));
     OnPlayScenceEffect(kScenceFlash, false);
     flashTime = kFlashSeconds;
     if (rb) rb->drag = kFlashDrag;

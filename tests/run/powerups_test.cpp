@@ -16,11 +16,12 @@ namespace Settings = engine::Settings;
 class Powerups : public RunTest {
 protected:
     // A boost item on a platform, as the tower places it: a holder with the trigger under it.
-    engine::BoxCollider* AddBoost(int platform) {
-        GameObject* holder = GameObject::Create("boost", tower()->platforms[size_t(platform)].get());
-        holder->tag = "boost";
+    engine::BoxCollider* AddBoost(int platform) { return AddItem(platform, "boost", "Boost"); }
+    engine::BoxCollider* AddItem(int platform, const char* holderTag, const char* triggerTag) {
+        GameObject* holder = GameObject::Create(holderTag, tower()->platforms[size_t(platform)].get());
+        holder->tag = holderTag;
         GameObject* trigger = GameObject::Create("trigger", holder);
-        trigger->tag = "Boost";
+        trigger->tag = triggerTag;
         auto* box = trigger->AddComponent<engine::BoxCollider>();
         box->isTrigger = true;
         return box;
@@ -184,6 +185,22 @@ TEST_F(Powerups, ABoostTakenOverItsPlatformGivesOneRun) {
     EXPECT_EQ(ball()->currentPlayformId, k + 5);
     EXPECT_EQ(Settings::GetInt("BoostCount", 0), 1);
     EXPECT_TRUE(tower()->platforms[size_t(k + 5)]->activeSelf());
+}
+
+// A run's smash collects a flash, and the flash drops the next platform, the one the run smashes
+// next: the boost standing there is collected, not thrown away with the pieces (found by the lab).
+TEST_F(Powerups, AFlashARunCollectsDropsTheNextPlatformWithItsItemsCollected) {
+    StartRun(2);
+    HoldBall();
+    const int k = 1;
+    AddItem(k, "flash", "Flash");
+    AddBoost(k + 1);
+    ball()->currentPlayformId = k;
+    ball()->Boost();
+    Seconds(3.0f);
+    EXPECT_EQ(Settings::GetInt("FlashCount", 0), 1);
+    EXPECT_EQ(Settings::GetInt("BoostCount", 0), 2);
+    EXPECT_FALSE(ball()->isInBoost);
 }
 
 TEST_F(Powerups, ItemTriggersCollectAndHideTheirHolder) {
