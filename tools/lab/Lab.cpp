@@ -305,8 +305,9 @@ int RunLab(const std::vector<std::string>& args, const std::string& exe) {
             taken[k] += r.taken[k];
         }
         const std::string name = r.hell ? "hell stage " + std::to_string(r.hell) : "level " + std::to_string(r.level);
+        // Likewise a person may give up on a hard stage; only the bot's losses say it cannot be won.
         if (!r.won()) {
-            ++unwon;
+            if (!o.human) ++unwon;
             std::printf("NOT WON: %s (%d of %d attempts, %d deaths)\n", name.c_str(), r.wins, r.attempts, r.deaths);
         }
         // A person may miss a pickup; only the bot's misses say that a pickup cannot be taken.
