@@ -744,6 +744,21 @@ void DrawMeshPart(MeshRenderer& mr, const Material& m, int submesh, const Camera
 constexpr int kBackdropQueue = 2000;
 constexpr int kBackdropSettleFrames = 10;
 
+// The colour program set up to draw in pixels of a w×h target from its bottom left, white, texture
+// unit 0, with no depth test and no depth written: the 2D lists and the backdrop's picture.
+void UsePixelProgram(int w, int h) {
+    State& s = S();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(s.color.id);
+    glm::mat4 proj = glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f);
+    glUniformMatrix4fv(s.color.viewProj, 1, GL_FALSE, glm::value_ptr(proj));
+    glUniform4f(s.color.color, 1, 1, 1, 1);
+    glUniform1i(s.color.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
 // The picture onto the viewport: copied where the screen has one sample a pixel (a copy costs a
 // fraction of a textured quad's fill on the software renderer), else drawn as an opaque quad, since
 // a copy cannot go into a multisampled screen.
@@ -756,16 +771,8 @@ void CompositeBackdrop(int vx, int vy, int vw, int vh) {
         ++s.building.drawCalls;
         return;
     }
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
+    UsePixelProgram(vw, vh);
     glDisable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glUseProgram(s.color.id);
-    glm::mat4 proj = glm::ortho(0.0f, float(vw), 0.0f, float(vh), -1.0f, 1.0f);
-    glUniformMatrix4fv(s.color.viewProj, 1, GL_FALSE, glm::value_ptr(proj));
-    glUniform4f(s.color.color, 1, 1, 1, 1);
-    glUniform1i(s.color.texture, 0);
-    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.backdropTexture);
     const glm::u8vec4 white(255);
     const Vertex2D quad[4] = {{{0, 0}, {0, 0}, white},
@@ -1010,17 +1017,9 @@ void DrawList2D(const DrawList& list, int w, int h) {
     if (list.empty()) return;
     State& s = S();
     glViewport(0, 0, w, h);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
+    UsePixelProgram(w, h);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(s.color.id);
-    glm::mat4 proj = glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f);
-    glUniformMatrix4fv(s.color.viewProj, 1, GL_FALSE, glm::value_ptr(proj));
-    glUniform4f(s.color.color, 1, 1, 1, 1);
-    glUniform1i(s.color.texture, 0);
-    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(s.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices().size() * sizeof(Vertex2D)), list.vertices().data(),
