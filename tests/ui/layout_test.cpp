@@ -428,10 +428,11 @@ TEST_F(TextWidgets, AnOutlineDrawsTheGlyphsAllRoundUnderTheText) {
     text->text = "Go";
     const size_t plain = Paint();
     ASSERT_GT(plain, 0u);
+    // The rim is one bitmap a glyph from the atlas, drawn under the text.
     text->gameObject()->AddComponent<Outline>();
-    EXPECT_EQ(Paint(), 9 * plain);
+    EXPECT_EQ(Paint(), 2 * plain);
     text->gameObject()->AddComponent<Shadow>();
-    EXPECT_EQ(Paint(), 10 * plain);
+    EXPECT_EQ(Paint(), 3 * plain);
 }
 
 }  // namespace

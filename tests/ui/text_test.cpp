@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -150,6 +151,43 @@ TEST(Fonts, GlyphsAreRasterizedIntoTheAtlasOnce) {
     // A space has no bitmap and nothing to draw.
     Fonts::Glyph space = Fonts::Find(' ', false);
     EXPECT_EQ(atlas.Find(space.face, space.index, 32).page, -1);
+}
+
+TEST(Fonts, AnOutlinesRimIsTheGlyphLaidOverItselfRoundACircle) {
+    // The rim bitmap stands for eight copies of the glyph drawn one over another around its place:
+    // on whole pixels, every pixel of it is what those copies blend to.
+    GlyphAtlas& atlas = GlyphAtlas::Get();
+    Fonts::Glyph r = Fonts::Find('R', true);  // lopsided, so a flipped or mirrored rim shows
+    const FontFace::Bitmap b = r.face->Rasterize(r.index, 40.0f);
+    const float strength = 0.85f;
+    const GlyphAtlas::Entry& e = atlas.FindRim(r.face, r.index, 40, 3.0f, strength, true);
+    ASSERT_GE(e.page, 0);
+    EXPECT_EQ(e.pixels.width, float(b.width + 8));  // three pixels and one of margin each side
+    EXPECT_EQ(e.pixels.xMin(), float(b.left - 4));
+    EXPECT_EQ(e.pixels.yMax(), float(b.top + 4));
+    // Coverage at a pixel (y up, relative to the pen) of the glyph itself.
+    auto glyph = [&](int x, int y) {
+        int i = x - b.left, j = b.top - 1 - y;
+        if (i < 0 || j < 0 || i >= b.width || j >= b.height) return 0.0f;
+        return float(b.alpha[size_t(j) * size_t(b.width) + size_t(i)]) / 255.0f;
+    };
+    const int copies[8][2] = {{3, 0}, {-3, 0}, {0, 3}, {0, -3}, {2, 2}, {-2, 2}, {2, -2}, {-2, -2}};
+    const Texture& page = *atlas.page(e.page);
+    const int px0 = int(std::lround(e.uv.xMin() * 1024)), py0 = int(std::lround(e.uv.yMin() * 1024));
+    int worst = 0, shown = 0;
+    for (int y = int(e.pixels.yMin()); y < int(e.pixels.yMax()); ++y)
+        for (int x = int(e.pixels.xMin()); x < int(e.pixels.xMax()); ++x) {
+            float clear = 1.0f;
+            for (const auto& c : copies) clear *= 1.0f - strength * glyph(x - c[0], y - c[1]);
+            const int want = int(std::lround((1.0f - clear) * 255.0f));
+            const int got = page.GetPixel(px0 + x - int(e.pixels.xMin()), py0 + y - int(e.pixels.yMin())).a;
+            worst = std::max(worst, std::abs(got - want));
+            shown += got > 0;
+        }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(shown, 200);
+    EXPECT_EQ(&atlas.FindRim(r.face, r.index, 40, 3.0f, strength, true), &e);
+    EXPECT_NE(&atlas.FindRim(r.face, r.index, 40, 3.0f, 0.5f, true), &e);
 }
 
 // ---- layout ---------------------------------------------------------------------------------------

@@ -3,12 +3,16 @@
 #include "platform/ui/font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
+
+#include <glm/common.hpp>
+#include <glm/vec2.hpp>
 
 #include "platform/core/log.h"
 #include "platform/storage/resources.h"
@@ -234,6 +238,7 @@ GlyphAtlas& GlyphAtlas::Get() {
 void GlyphAtlas::Clear() {
     pages_.clear();
     entries_.clear();
+    rims_.clear();
     ++generation_;
 }
 
@@ -274,6 +279,23 @@ bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
     return PlaceOn(pages_.back(), w, h, x, y);
 }
 
+bool GlyphAtlas::Store(const std::vector<uint8_t>& alpha, int w, int h, Rect pixels, Entry& e) {
+    // One pixel of clear border keeps bilinear sampling from bleeding into the neighbours.
+    int page = 0, x = 0, y = 0;
+    if (!Place(w + 2, h + 2, page, x, y)) {
+        Log::Warning("font: the glyph atlas is full; a glyph is left out this frame");
+        return false;
+    }
+    Texture& t = *pages_[size_t(page)].texture;
+    // The atlas stores rows bottom first; its shelf (x, y) is the bottom-left of the cell.
+    t.SetPixelsFromAlpha(x + 1, y + 1, w, h, alpha.data(), true);
+    float s = 1.0f / float(kPageSize);
+    e.page = page;
+    e.uv = Rect(float(x + 1) * s, float(y + 1) * s, float(w) * s, float(h) * s);
+    e.pixels = pixels;
+    return true;
+}
+
 const GlyphAtlas::Entry& GlyphAtlas::Find(const FontFace* face, int glyph, int pixelSize) {
     static const Entry kNone;
     if (!face || pixelSize <= 0) return kNone;
@@ -283,23 +305,60 @@ const GlyphAtlas::Entry& GlyphAtlas::Find(const FontFace* face, int glyph, int p
     if (auto it = entries_.find(key); it != entries_.end()) return it->second;
     Entry e;
     FontFace::Bitmap b = face->Rasterize(glyph, float(pixelSize));
-    if (b.width > 0 && b.height > 0) {
-        // One pixel of clear border keeps bilinear sampling from bleeding into the neighbours.
-        int page = 0, x = 0, y = 0;
-        if (Place(b.width + 2, b.height + 2, page, x, y)) {
-            Texture& t = *pages_[size_t(page)].texture;
-            // The atlas stores rows bottom first; its shelf (x, y) is the bottom-left of the cell.
-            t.SetPixelsFromAlpha(x + 1, y + 1, b.width, b.height, b.alpha.data(), true);
-            float s = 1.0f / float(kPageSize);
-            e.page = page;
-            e.uv = Rect(float(x + 1) * s, float(y + 1) * s, float(b.width) * s, float(b.height) * s);
-            e.pixels = Rect(float(b.left), float(b.top - b.height), float(b.width), float(b.height));
-        } else {
-            Log::Warning("font: the glyph atlas is full; a glyph is left out this frame");
-            return kNone;
-        }
-    }
+    if (b.width > 0 && b.height > 0 &&
+        !Store(b.alpha, b.width, b.height,
+               Rect(float(b.left), float(b.top - b.height), float(b.width), float(b.height)), e))
+        return kNone;
     return entries_.emplace(key, e).first->second;
+}
+
+const GlyphAtlas::Entry& GlyphAtlas::FindRim(const FontFace* face, int glyph, int pixelSize, float radius,
+                                             float strength, bool whole) {
+    static const Entry kNone;
+    if (!face || pixelSize <= 0) return kNone;
+    pixelSize = std::min(pixelSize, 512);
+    // Radius in eighths of a pixel and strength in 64ths: near values share a bitmap.
+    const uint32_t r8 = uint32_t(std::lround(std::clamp(radius, 0.0f, 64.0f) * 8.0f));
+    const uint32_t s64 = uint32_t(std::lround(std::clamp(strength, 0.0f, 1.0f) * 64.0f));
+    uint64_t key = (uint64_t(uint32_t(face->id()) & 0xFF) << 56) | (uint64_t(uint32_t(glyph) & 0xFFFFFF) << 32) |
+                   (uint64_t(pixelSize) << 22) | (uint64_t(r8) << 8) | (uint64_t(s64) << 1) | (whole ? 1u : 0u);
+    if (auto it = rims_.find(key); it != rims_.end()) return it->second;
+    Entry e;
+    FontFace::Bitmap b = face->Rasterize(glyph, float(pixelSize));
+    if (b.width > 0 && b.height > 0) {
+        const float r = float(r8) / 8.0f, k = float(s64) / 64.0f, d = r * 0.7071f;
+        const int border = int(std::ceil(r)) + 1;
+        const int w = b.width + 2 * border, h = b.height + 2 * border;
+        // The eight places of the copies, y up as the pen moves; whole pixels where the text is drawn
+        // on the pixel grid, as each copy's pen is rounded there.
+        glm::vec2 at[8] = {{r, 0}, {-r, 0}, {0, r}, {0, -r}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+        if (whole)
+            for (glm::vec2& a : at) a = glm::round(a);
+        // Coverage between pixel centres, as the copies are sampled where they land between pixels.
+        auto coverage = [&](float x, float y) {
+            const float fx = std::floor(x), fy = std::floor(y);
+            const int x0 = int(fx), y0 = int(fy);
+            const float tx = x - fx, ty = y - fy;
+            auto texel = [&](int px, int py) {
+                if (px < 0 || py < 0 || px >= b.width || py >= b.height) return 0.0f;
+                return float(b.alpha[size_t(py) * size_t(b.width) + size_t(px)]) / 255.0f;
+            };
+            const float top = texel(x0, y0) + (texel(x0 + 1, y0) - texel(x0, y0)) * tx;
+            const float bottom = texel(x0, y0 + 1) + (texel(x0 + 1, y0 + 1) - texel(x0, y0 + 1)) * tx;
+            return top + (bottom - top) * ty;
+        };
+        std::vector<uint8_t> rim(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                // Rows run top first, so a copy moved up by a.y shows the row a.y below.
+                float clear = 1.0f;
+                for (const glm::vec2& a : at) clear *= 1.0f - k * coverage(float(x - border) - a.x, float(y - border) + a.y);
+                rim[size_t(y) * size_t(w) + size_t(x)] = uint8_t(std::lround((1.0f - clear) * 255.0f));
+            }
+        Rect pixels(float(b.left - border), float(b.top - b.height - border), float(w), float(h));
+        if (!Store(rim, w, h, pixels, e)) return kNone;
+    }
+    return rims_.emplace(key, e).first->second;
 }
 
 // ---- UTF-8 ----------------------------------------------------------------------------------------

@@ -97,6 +97,10 @@ public:
         Rect pixels;    // the bitmap relative to the pen on the baseline, in pixels
     };
     const Entry& Find(const FontFace* face, int glyph, int pixelSize);
+    // The rim an outline puts round a glyph, as one bitmap: the glyph's coverage moved to eight points
+    // round a circle of `radius` bitmap pixels (to whole pixels when `whole`) and laid over itself, each
+    // copy at `strength` (0..1). Drawing it once costs an eighth of drawing the eight copies.
+    const Entry& FindRim(const FontFace* face, int glyph, int pixelSize, float radius, float strength, bool whole);
 
     const std::shared_ptr<Texture>& page(int index) const { return pages_[size_t(index)].texture; }
     int pageCount() const { return int(pages_.size()); }
@@ -124,7 +128,10 @@ private:
     bool PlaceOn(Page& p, int w, int h, int& x, int& y);
 
     std::vector<Page> pages_;
+    bool Store(const std::vector<uint8_t>& alpha, int w, int h, Rect pixels, Entry& e);
+
     std::unordered_map<uint64_t, Entry> entries_;
+    std::unordered_map<uint64_t, Entry> rims_;
     uint32_t generation_ = 1;
 };
 

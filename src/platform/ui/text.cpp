@@ -86,9 +86,7 @@ void Text::Draw(DrawList& list, const GraphicContext& ctx) {
     if (const Outline* o = GetComponent<Outline>(); o && o->enabled()) {
         const Color rim(o->effectColor.r, o->effectColor.g, o->effectColor.b, k.a);
         const Color base(1.0f, 1.0f, 1.0f, color.a * o->effectColor.a);
-        const float d = o->effectDistance, e = d * 0.7071f;
-        for (glm::vec2 at : {glm::vec2{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {-e, e}, {e, -e}, {-e, -e}})
-            DrawTextLayout(list, l, ctx.rect.min() + at, ctx, base, rim);
+        DrawTextLayout(list, l, ctx.rect.min(), ctx, base, rim, o->effectDistance);
     }
     if (const Shadow* s = GetComponent<Shadow>(); s && s->enabled()) {
         // The shadow's colour multiplies every glyph, so a dark shadow darkens colour-tagged words too.
@@ -100,7 +98,7 @@ void Text::Draw(DrawList& list, const GraphicContext& ctx) {
 }
 
 void DrawTextLayout(DrawList& list, const TextLayout& layout, glm::vec2 origin, const GraphicContext& ctx,
-                    Color base, Color multiply) {
+                    Color base, Color multiply, float rim) {
     if (layout.glyphs.empty()) return;
     GlyphAtlas& atlas = GlyphAtlas::Get();
     // One batch per atlas page, in the order the glyphs come.
@@ -112,7 +110,12 @@ void DrawTextLayout(DrawList& list, const TextLayout& layout, glm::vec2 origin, 
             multiply;
         if (color.a <= 0.0f) continue;
         int px = int(std::lround(g.size * ctx.pixelScale));
-        const GlyphAtlas::Entry& e = atlas.Find(g.face, g.glyph, px);
+        if (px <= 0) continue;
+        // A rim bitmap holds the copies' strength; only a fade is left for the vertices.
+        const GlyphAtlas::Entry& e =
+            rim > 0.0f ? atlas.FindRim(g.face, g.glyph, px, rim * float(px) / g.size, color.a / multiply.a, snap)
+                       : atlas.Find(g.face, g.glyph, px);
+        if (rim > 0.0f) color.a = multiply.a;
         if (e.page < 0) continue;
         if (size_t(e.page) >= verts.size()) verts.resize(size_t(e.page) + 1);
         glm::vec2 pen = ctx.ToPixels(origin + g.origin);

@@ -59,7 +59,8 @@ class Shadow : public Component {
 };
 
 // A dark rim all round the Text on the same object, for words over a background that may be as light
-// as the text itself: the glyphs drawn eight times around their place, then the text on top.
+// as the text itself: the glyphs as if drawn eight times around their place (one rim bitmap a glyph
+// from the atlas), then the text on top.
 class Outline : public Component {
     ENGINE_COMPONENT(Outline)
     Color effectColor{0.0f, 0.0f, 0.0f, 0.8f};
@@ -69,7 +70,9 @@ class Outline : public Component {
 // Glyph quads of a layout whose rectangle's bottom-left is origin (local units of ctx). Untagged glyphs
 // take base as their colour, tagged ones keep their colour with base's alpha; multiply applies to all.
 // Glyphs are rasterized at their size times the canvas scale, so text stays sharp on every screen.
+// With a rim (an outline's distance, local units) each glyph draws its rim instead, with base's alpha
+// as the strength of the copies and multiply's alpha fading the whole.
 void DrawTextLayout(DrawList& list, const TextLayout& layout, glm::vec2 origin, const GraphicContext& ctx,
-                    Color base, Color multiply);
+                    Color base, Color multiply, float rim = 0.0f);
 
 }  // namespace engine
