@@ -1,10 +1,16 @@
-// Canvas scaling, rectangle layout, layout groups and image geometry (fill amounts, slicing).
+// Canvas scaling, rectangle layout, layout groups, image geometry and text widgets (fit reports,
+// outlines, a font that arrives late).
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/ui/font.h"
 #include "platform/ui/layout_group.h"
 #include "ui/ui_fixture.h"
 
@@ -433,6 +439,40 @@ TEST_F(TextWidgets, AnOutlineDrawsTheGlyphsAllRoundUnderTheText) {
     EXPECT_EQ(Paint(), 2 * plain);
     text->gameObject()->AddComponent<Shadow>();
     EXPECT_EQ(Paint(), 3 * plain);
+}
+
+// The web page hands the game its Chinese and Japanese face once the game shows, unless the
+// player's language needs it at once: a text laid out without it gets the face's glyph once the
+// fonts are looked for again.
+TEST_F(TextWidgets, AFaceAddedLaterIsFoundAndTheTextIsLaidOutAgain) {
+    namespace fs = std::filesystem;
+    const fs::path system = "/usr/share/fonts/truetype";
+    if (!fs::exists(system / "droid/DroidSansFallbackFull.ttf")) GTEST_SKIP() << "no Droid Sans Fallback here";
+    const fs::path dir = fs::temp_directory_path() / ("ringfall-fonts-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "fonts");
+    fs::create_symlink(system / "dejavu/DejaVuSans.ttf", dir / "fonts/DejaVuSans.ttf");
+    // No font folder of the system's: only the one the page writes to.
+    const std::string home = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    const std::string dirs = getenv("XDG_DATA_DIRS") ? getenv("XDG_DATA_DIRS") : "";
+    setenv("XDG_DATA_HOME", (dir / "none").c_str(), 1);
+    setenv("XDG_DATA_DIRS", (dir / "none").c_str(), 1);
+    Fonts::Reset();
+    Fonts::AddSearchDir((dir / "fonts").string());
+
+    text->text = "中";
+    const TextLayout& before = text->layout();
+    EXPECT_TRUE(before.glyphs.empty() || before.glyphs[0].glyph == 0);
+    fs::create_symlink(system / "droid/DroidSansFallbackFull.ttf", dir / "fonts/DroidSansFallbackFull.ttf");
+    Fonts::Rescan();
+    const TextLayout& after = text->layout();
+    ASSERT_EQ(after.glyphs.size(), 1u);
+    EXPECT_NE(after.glyphs[0].glyph, 0);
+    EXPECT_NE(after.glyphs[0].face->name().find("DroidSansFallbackFull.ttf"), std::string::npos);
+
+    home.empty() ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", home.c_str(), 1);
+    dirs.empty() ? unsetenv("XDG_DATA_DIRS") : setenv("XDG_DATA_DIRS", dirs.c_str(), 1);
+    Fonts::Reset();
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -113,6 +113,7 @@ struct Library {
     bool tried[kSlots] = {};
     std::vector<std::string> extraDirs;
     std::unordered_map<uint64_t, Glyph> cache;  // (codepoint, bold) -> glyph
+    int generation = 0;
 };
 Library& L() {
     static Library lib;
@@ -175,9 +176,19 @@ void AddSearchDir(const std::string& dir) {
     if (std::find(lib.extraDirs.begin(), lib.extraDirs.end(), dir) != lib.extraDirs.end()) return;
     lib.extraDirs.push_back(dir);
     // A folder added late may hold a font that was missing so far.
+    Rescan();
+}
+
+void Rescan() {
+    Library& lib = L();
     for (int s = 0; s < kSlots; ++s)
         if (!lib.faces[s]) lib.tried[s] = false;
     lib.cache.clear();
+    ++lib.generation;
+}
+
+int Generation() {
+    return L().generation;
 }
 
 std::vector<std::string> SearchDirs() {
@@ -225,6 +236,7 @@ void Reset() {
         lib.tried[s] = false;
     }
     lib.extraDirs.clear();
+    ++lib.generation;  // layouts made with the old faces point at them
 }
 }  // namespace Fonts
 

@@ -68,6 +68,12 @@ namespace Fonts {
 void AddSearchDir(const std::string& dir);
 // Every folder a font file is looked for in, in order (system folders first).
 std::vector<std::string> SearchDirs();
+// Looks again for the font files that were missing: the web page adds the Chinese and Japanese
+// face to the data folder once the game shows, unless the player's language needs it at once.
+// Texts are laid out again with what is found.
+void Rescan();
+// Goes up with every rescan; a text laid out under another value is laid out again.
+int Generation();
 
 // The face and glyph that draw a character: the style's own face (DejaVu Sans or its bold), then the
 // regular face, then the fallbacks (Nanum Gothic first for Hangul, Droid Sans Fallback first for

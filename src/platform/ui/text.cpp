@@ -39,8 +39,9 @@ TextSettings Text::settings(glm::vec2 extents) const {
 const TextLayout& Text::LayoutFor(glm::vec2 extents) {
     TextSettings s = settings(extents);
     s.color = Color(1.0f);  // applied when drawing, so that a fading text is not laid out again
-    if (!cache_.valid || cache_.text != text || !SameSettings(cache_.settings, s)) {
+    if (!cache_.valid || cache_.fonts != Fonts::Generation() || cache_.text != text || !SameSettings(cache_.settings, s)) {
         cache_.layout = LayoutText(text, s);
+        cache_.fonts = Fonts::Generation();
         cache_.text = text;
         cache_.settings = s;
         cache_.valid = true;

@@ -43,6 +43,7 @@ private:
     const TextLayout& LayoutFor(glm::vec2 extents);
     struct Cache {
         bool valid = false;
+        int fonts = 0;  // Fonts::Generation() of the layout
         std::string text;
         TextSettings settings;
         TextLayout layout;
