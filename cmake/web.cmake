@@ -53,6 +53,9 @@ function(ringfall_web_executable target)
     "dejavu/DejaVuSans.ttf"
     "dejavu/DejaVuSans-Bold.ttf"
     "droid/DroidSansFallbackFull.ttf")
+  # The Chinese and Japanese face is half the fonts' bytes, and the menu of any other language draws
+  # nothing with it.
+  set(late_fonts "droid/DroidSansFallbackFull.ttf")
   set(pack "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data")
   # The fonts are most of the download: Droid Sans Fallback alone is 4 MB for some 30000 CJK
   # glyphs, of which the game's tables use a few hundred. Every text the game shows comes from
@@ -89,8 +92,15 @@ function(ringfall_web_executable target)
     else()
       set(packed "${RINGFALL_WEB_FONTS}/${font}")
     endif()
-    # The UI's font finder also looks in the data folder's fonts/.
-    list(APPEND pack "SHELL:--preload-file ${packed}@/data/fonts/${name}")
+    if(font IN_LIST late_fonts)
+      # Its own file next to the module: the page fetches it with the game only for a player
+      # whose language needs it, and for everyone else once the game shows.
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${packed}" "${RINGFALL_WEB_MODULE}/${name}" VERBATIM)
+    else()
+      # The UI's font finder also looks in the data folder's fonts/.
+      list(APPEND pack "SHELL:--preload-file ${packed}@/data/fonts/${name}")
+    endif()
   endforeach()
   if(cut_fonts)
     add_custom_target(${target}_fonts DEPENDS ${cut_fonts})
@@ -104,7 +114,7 @@ function(ringfall_web_executable target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-    -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+    -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS
     ${pack})
   # Relink when the data changes: the packer reads the folder at link time.
   file(GLOB_RECURSE data_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/*")

@@ -41,8 +41,15 @@ const worker = readFileSync(join(dist, 'sw.js'), 'utf8');
 const kept = new Set(JSON.parse(/const FILES = (\[.*?\]);/s.exec(worker)[1]).map((f) => (f === './' ? 'index.html' : f)));
 kept.add('sw.js');
 
+// The first frame waits for the page, the script, the module and the data alone; the fonts that
+// come apart from the data are fetched with them only for a language that needs them (Chinese and
+// Japanese), for every other language once the game shows.
+const late = (name) => name.endsWith('.ttf');
+const needed = (name) => name === 'index.html' || /^ringfall\.[0-9a-f]+\.(js|wasm|data)$/.test(name);
+
 console.log(`${'file'.padEnd(40)}  raw KiB   gzip KiB brotli KiB`);
-const first = { raw: 0, gz: 0, br: 0 }, all = { raw: 0, gz: 0, br: 0 };
+const sum = () => ({ raw: 0, gz: 0, br: 0 });
+const first = sum(), all = sum(), frame = sum();
 for (const name of readdirSync(dist).sort()) {
   const path = join(dist, name);
   if (!statSync(path).isFile()) continue;
@@ -51,11 +58,14 @@ for (const name of readdirSync(dist).sort()) {
   for (const k in all) {
     all[k] += r[k];
     if (kept.has(name)) first[k] += r[k];
+    if (needed(name)) frame[k] += r[k];
   }
-  console.log(row(name + (kept.has(name) ? '' : ' (install only)'), r));
+  console.log(row(name + (!kept.has(name) ? ' (install only)' : late(name) ? ' (after the first frame*)' : ''), r));
 }
 console.log(row('first visit', first));
+console.log(row('before the first frame', frame));
 console.log(row('everything', all));
+if (readdirSync(dist).some(late)) console.log('* before it in Chinese and Japanese');
 
 // The packer writes the data file's table of contents into the script.
 const find = (pattern) => join(dist, readdirSync(dist).find((n) => pattern.test(n)));

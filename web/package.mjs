@@ -36,6 +36,9 @@ function place(path) {
   files[basename(path)] = { name, size: bytes.length };
 }
 for (const f of ['ringfall.js', 'ringfall.wasm', 'ringfall.data']) place(join(moduleDir, f));
+// The fonts that are not packed with the data: the page fetches them by name.
+const fonts = readdirSync(moduleDir).filter((n) => n.endsWith('.ttf')).sort();
+for (const f of fonts) place(join(moduleDir, f));
 for (const f of readdirSync(iconDir).filter((n) => n.endsWith('.png')).sort()) place(join(iconDir, f));
 
 const manifest = JSON.parse(readFileSync(join(web, 'manifest.json'), 'utf8'));
@@ -51,7 +54,8 @@ const page = readFileSync(join(web, 'index.html'), 'utf8')
   .replaceAll('ringfall.data', files['ringfall.data'].name)
   .replaceAll('manifest.webmanifest', manifestName)
   .replaceAll('app-192.png', files['app-192.png'].name)
-  .replace('/*SIZES*/{}', JSON.stringify({ wasm: files['ringfall.wasm'].size, data: files['ringfall.data'].size }));
+  .replace('/*SIZES*/{}', JSON.stringify({ wasm: files['ringfall.wasm'].size, data: files['ringfall.data'].size }))
+  .replace('/*FONTS*/{}', JSON.stringify(Object.fromEntries(fonts.map((f) => [f, files[f].name]))));
 const version = hash(page + Object.values(files).map((f) => f.name).join());
 writeFileSync(join(dist, 'index.html'), page.replace('%VERSION%', version));
 

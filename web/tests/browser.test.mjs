@@ -430,6 +430,34 @@ test('WebGL 2 draws the 3D scene and the UI text (the engine gallery)', async ()
   await pressed;
 });
 
+// The Chinese and Japanese face is a third of the first download, and no other language's menu
+// draws with it: it comes with the game for those two languages, after the first frame otherwise.
+test('the Chinese and Japanese face comes before the first frame only where the language needs it', async () => {
+  const fontStart = (p) => p.evaluate(() => {
+    const font = performance.getEntriesByType('resource').find((e) => e.name.endsWith('.ttf'));
+    return { at: font ? font.startTime : null, first: window.ringfall.firstFrameMs, loaded: window.ringfall.loadedMs };
+  });
+  await load();
+  await page.waitForFunction(() => window.ringfall.fontsLater === 1);
+  const german = await fontStart(page);
+  assert.ok(german.at > german.first, `German: the face was asked for at ${german.at} ms, the first frame showed at ${german.first} ms`);
+
+  const japanese = await phoneContext(browser, { locale: 'ja-JP' });
+  try {
+    const jp = await japanese.newPage();
+    const warnings = [];
+    jp.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
+    await jp.goto(base);
+    await jp.waitForFunction(() => window.ringfall && window.ringfall.firstFrameMs !== null, null, { timeout: 60000 });
+    const t = await fontStart(jp);
+    assert.ok(t.at !== null && t.at < t.loaded, `Japanese: the face was asked for at ${t.at} ms, main() started at ${t.loaded} ms`);
+    assert.equal(await jp.evaluate(() => window.ringfall.fontsLater), undefined);
+    assert.ok(!warnings.some((w) => w.includes('DroidSansFallbackFull.ttf not found')), warnings.join('\n'));
+  } finally {
+    await japanese.close();
+  }
+});
+
 test('the page can be installed: a manifest with its icons and a service worker that controls it', async () => {
   await load();
   await page.evaluate(() => navigator.serviceWorker.ready);

@@ -19,6 +19,7 @@
 #include "platform/app/window.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/font.h"
 
 namespace engine {
 namespace {
@@ -99,7 +100,9 @@ public:
 
     bool Open(const WindowOptions& o) {
         // The drawing buffer gets its size before the context exists: resizing it afterwards makes
-        // the browser allocate the whole multisampled buffer a second time.
+        // the browser allocate the whole multisampled buffer a second time. The page has usually
+        // made the context already, at this size, while the game downloaded; asking for it again
+        // hands that one over.
         FitCanvas();
         EmscriptenWebGLContextAttributes attrs;
         emscripten_webgl_init_context_attributes(&attrs);
@@ -112,6 +115,9 @@ public:
         attrs.premultipliedAlpha = EM_FALSE;
         attrs.preserveDrawingBuffer = EM_FALSE;
         attrs.failIfMajorPerformanceCaveat = EM_FALSE;
+        // The renderer needs nothing beyond WebGL 2 itself; turning every extension on costs two
+        // waits for the GPU process apiece, some 60 of them.
+        attrs.enableExtensionsByDefault = EM_FALSE;
         context_ = emscripten_webgl_create_context(kCanvas, &attrs);
         if (context_ <= 0) {
             // Some phones refuse an antialiased context before they refuse WebGL 2 itself.
@@ -384,6 +390,13 @@ void RunBrowserFrames(std::function<BrowserFrame()> frame) {
     // tab is hidden). Simulating an infinite loop unwinds the caller's stack without returning, so
     // nothing after the loop tears the game down while the page still shows it.
     emscripten_set_main_loop(&OnAnimationFrame, 0, EM_TRUE);
+}
+
+extern "C" {
+// The page has put a font file into the data folder's fonts/ (see index.html).
+EMSCRIPTEN_KEEPALIVE void ringfall_fonts_added() {
+    Fonts::Rescan();
+}
 }
 
 void AdoptBrowserLanguage() {
