@@ -52,7 +52,7 @@ const sum = () => ({ raw: 0, gz: 0, br: 0 });
 const first = sum(), all = sum(), frame = sum();
 for (const name of readdirSync(dist).sort()) {
   const path = join(dist, name);
-  if (!statSync(path).isFile()) continue;
+  if (!statSync(path).isFile() || name.endsWith('.br')) continue;  // the server's compressed copies
   const body = readFileSync(path);
   const r = { raw: body.length, gz: gz(body), br: br(body) };
   for (const k in all) {

@@ -5,9 +5,11 @@
 //
 //   node web/package.mjs --module DIR --icons DIR --dist DIR
 import { createHash } from 'node:crypto';
-import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { basename, extname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+import { brotliCompress, constants as zlib } from 'node:zlib';
 
 const args = process.argv.slice(2);
 const opt = (name) => {
@@ -66,4 +68,16 @@ const worker = readFileSync(join(web, 'sw.js'), 'utf8')
   .replace("'%VERSION%'", JSON.stringify(version))
   .replace('/*FILES*/[]', JSON.stringify(keep));
 writeFileSync(join(dist, 'sw.js'), worker);
+
+// Every file but the small ones and the pictures (PNG is compressed already) also as name.br,
+// compressed as hard as brotli goes, for servers that send a file's compressed copy when there is
+// one (nginx's brotli_static, ours): compressing on each request cannot take that time, and the
+// module comes 70 KiB smaller than at the quality a server can afford per request.
+const squeeze = promisify(brotliCompress);
+const worth = (n) => !n.endsWith('.png') && statSync(join(dist, n)).size > 1024;
+await Promise.all(readdirSync(dist).filter(worth).map(async (n) => {
+  const body = readFileSync(join(dist, n));
+  const br = await squeeze(body, { params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: body.length } });
+  writeFileSync(join(dist, `${n}.br`), br);
+}));
 console.log(`web build ${version}: ${keep.length} files in ${dist}`);

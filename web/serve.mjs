@@ -1,8 +1,8 @@
 // A small static file server for the web build: the right MIME types (application/wasm lets the
-// browser compile the module while it downloads), gzip or brotli as the browser asks, a year of
-// caching for the files whose names carry their content's hash, and a check with the server (an
-// ETag) for the page, the service worker and anything else. Used by `scripts/play --web` and the
-// browser test.
+// browser compile the module while it downloads), gzip or brotli as the browser asks (the build's
+// own brotli copy of a file where there is one), a year of caching for the files whose names carry
+// their content's hash, and a check with the server (an ETag) for the page, the service worker and
+// anything else. Used by `scripts/play --web` and the browser test.
 //
 //   node web/serve.mjs [--root DIR] [--host ADDRESS] [--port N]
 //
@@ -80,7 +80,10 @@ export function serve({ root, host = '127.0.0.1', port = 8080, quiet = false, re
       const accepts = String(req.headers['accept-encoding'] || '');
       const encoding = /\bbr\b/.test(accepts) ? 'br' : /\bgzip\b/.test(accepts) ? 'gzip' : null;
       if (encoding && body.length > 1024) {
-        body = compressed(file, info.mtimeMs, body, encoding);
+        // The build's own brotli copy (web/package.mjs) where there is one made since the file.
+        const copy = encoding === 'br' ? await stat(`${file}.br`).catch(() => null) : null;
+        const ready = copy && copy.mtimeMs >= info.mtimeMs ? await readFile(`${file}.br`).catch(() => null) : null;
+        body = ready || compressed(file, info.mtimeMs, body, encoding);
         headers['Content-Encoding'] = encoding;
       }
       headers['Content-Length'] = body.length;
