@@ -30,6 +30,7 @@ std::string Usage() {
            "  --screenshot FILE     after the last frame, write the screen to a PNG file\n"
            "  --draw-last N         with --frames: draw only the last N frames (quicker screenshots)\n"
            "  --size WxH            window size in pixels (default 540x960)\n"
+           "  --samples N           multisampling of the window (default 4; none on a software renderer)\n"
            "  --scene NAME          scene to start (game, gallery)\n"
            "  --profile-dir DIR     folder of the saved profile\n"
            "  --data DIR            folder of the game's data\n"
@@ -76,6 +77,10 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
                 return error = "--size needs WIDTHxHEIGHT, not " + v, false;
             o.width = int(w);
             o.height = int(h);
+        } else if (a == "--samples") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 0 || n > 16) return error = "--samples needs a count from 0 to 16, not " + v, false;
+            o.samples = int(n);
         } else if (a == "--draw-last") {
             if (!value(v)) return false;
             if (!ParseInt(v, n) || n < 1) return error = "--draw-last needs a count, not " + v, false;
@@ -130,6 +135,9 @@ bool App::Open(const AppOptions& options) {
         wo.vsync = options.vsync;
         wo.samples = options.samples;
 #ifdef __EMSCRIPTEN__
+        // The browser's antialiasing is fixed when its context is made, before anyone could ask
+        // whether it draws in software.
+        if (wo.samples < 0) wo.samples = 4;
         AdoptBrowserLanguage();
         window_ = CreateWebWindow(wo);
 #else

@@ -29,7 +29,7 @@ struct AppOptions {
     std::string clock;        // the wall clock starts here ("2027-01-03T09:00"); empty: the real one
     int width = 540, height = 960;
     bool vsync = true;        // benchmarks switch it off
-    int samples = 4;          // multisampling of the window
+    int samples = -1;         // multisampling of the window; -1: 4, or none on a software renderer
     bool help = false;
     std::vector<std::string> extra;  // options the game handles itself
 };

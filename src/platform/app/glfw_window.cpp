@@ -16,6 +16,15 @@ namespace engine {
 namespace {
 
 int g_glfwUsers = 0;  // windows alive; GLFW is shut down with the last one
+constexpr int kCardSamples = 4;
+
+// Mesa's llvmpipe and softpipe, Google's SwiftShader and the like: the CPU draws every pixel.
+bool IsSoftwareRenderer(const char* renderer) {
+    if (!renderer) return false;
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "swrast"})
+        if (std::strstr(renderer, name)) return true;
+    return false;
+}
 
 class GlfwWindow : public Window {
 public:
@@ -37,9 +46,39 @@ public:
         const char* api = std::getenv("RINGFALL_GL_API");
         bool nativeOnly = api && std::strcmp(api, "native") == 0;
         bool eglOnly = api && std::strcmp(api, "egl") == 0;
-        if (!nativeOnly) window_ = TryCreate(o, GLFW_EGL_CONTEXT_API, "EGL");
-        if (!window_ && !eglOnly) window_ = TryCreate(o, GLFW_NATIVE_CONTEXT_API, "the native API");
+        // Left to choose, the window is first made single-sampled and hidden: on a software renderer
+        // (Mesa's llvmpipe) a multisampled window takes a tenth of a second longer to make, 20 MB more
+        // and every frame costs two and a half times as much, so it stays that way there. A graphics
+        // card gets a multisampled window in its place before anything is shown.
+        const bool choose = o.samples < 0;
+        WindowOptions first = o;
+        if (choose) {
+            first.samples = 0;
+            first.visible = false;
+        }
+        int creationApi = GLFW_EGL_CONTEXT_API;
+        const char* apiName = "EGL";
+        if (!nativeOnly) window_ = TryCreate(first, creationApi, apiName);
+        if (!window_ && !eglOnly) {
+            creationApi = GLFW_NATIVE_CONTEXT_API;
+            apiName = "the native API";
+            window_ = TryCreate(first, creationApi, apiName);
+        }
         if (!window_) return false;
+        if (choose) {
+            const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            if (IsSoftwareRenderer(renderer)) {
+                Log::Info(std::string("window: no multisampling on the software renderer ") + renderer);
+            } else {
+                WindowOptions card = o;
+                card.samples = kCardSamples;
+                if (GLFWwindow* w = TryCreate(card, creationApi, apiName)) {
+                    glfwDestroyWindow(window_);
+                    window_ = w;
+                }
+            }
+            if (o.visible && !glfwGetWindowAttrib(window_, GLFW_VISIBLE)) glfwShowWindow(window_);
+        }
         glfwSwapInterval(o.vsync ? 1 : 0);
         windowedW_ = o.width;
         windowedH_ = o.height;

@@ -30,7 +30,9 @@ struct WindowOptions {
     std::string title = "Ringfall";
     bool visible = true;
     bool vsync = true;
-    int samples = 4;  // multisampling; 0 for none (the software renderer pays for every sample)
+    // Multisampling; 0 for none, -1 for the backend's choice (none on a software renderer, which pays
+    // for every sample).
+    int samples = -1;
 };
 
 // A GLFW window with a GL ES 3.0 context; null (and a log line) when none can be made.
