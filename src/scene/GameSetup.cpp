@@ -7,6 +7,7 @@
 #include "infra/KeepObjToNextScene.h"
 #include "scene/GalleryScene.h"
 #include "scene/GameScene.h"
+#include "scene/Icons.h"
 #include "scene/ThemesScene.h"
 #include "infra/LanguageLocalizationManager.h"
 #include "platform/audio/audio_clip.h"
@@ -54,20 +55,28 @@ void RegisterScenes() {
 bool OpenGame(const std::string& executablePath, const engine::AppOptions& options,
               const std::function<void()>& beforeFirstScene) {
     engine::App& app = engine::App::Get();
-    if (!app.Open(options)) return false;
-    // Draws when the window has graphics; headless runs only get their 2D lists emptied.
-    engine::Renderer::Install();
-    engine::Physics::Install();
-    SetupServices(options, executablePath);
-    RegisterScenes();
-    if (!engine::SceneManager::Exists(options.scene)) {
+    // Everything up to the first scene needs neither the window nor GL, so it is done while they are
+    // made; the icons that scene shows are painted then too, ready for the first frame.
+    bool sceneFound = true;
+    const bool opened = app.Open(options, [&] {
+        engine::Physics::Install();
+        SetupServices(options, executablePath);
+        RegisterScenes();
+        sceneFound = engine::SceneManager::Exists(options.scene);
+        if (!sceneFound) return;
+        if (beforeFirstScene) beforeFirstScene();
+        engine::SceneManager::LoadSceneNow(options.scene);
+        if (!options.headless) PaintShownIcons();
+    });
+    if (!opened) return false;
+    if (!sceneFound) {
         Debug::LogError("no scene named " + options.scene);
         engine::Log::Error("no scene named " + options.scene);
         app.Close();
         return false;
     }
-    if (beforeFirstScene) beforeFirstScene();
-    engine::SceneManager::LoadSceneNow(options.scene);
+    // Draws when the window has graphics; headless runs only get their 2D lists emptied.
+    engine::Renderer::Install();
     return true;
 }
 

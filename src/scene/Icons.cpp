@@ -1,10 +1,16 @@
 #include "scene/Icons.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "art/IconArt.h"
 #include "infra/Debug.h"
+#include "platform/core/parallel.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_system.h"
 
 namespace game {
 namespace {
@@ -44,6 +50,19 @@ std::shared_ptr<engine::Sprite> Icon(const std::string& name) {
                       float(art->border[3])};
     s.made[name] = sprite;
     return sprite;
+}
+
+void PaintShownIcons() {
+    std::vector<const engine::Texture*> unpainted;
+    engine::UISystem::ForEachVisible([&](const engine::UISystem::Visit& v) {
+        auto* image = engine::KindCast<engine::Image>(v.graphic);
+        if (!image || !image->sprite || !image->sprite->texture) return;
+        const engine::Texture* t = image->sprite->texture.get();
+        if (!t->painted() && std::find(unpainted.begin(), unpainted.end(), t) == unpainted.end()) unpainted.push_back(t);
+    });
+    std::vector<std::function<void()>> jobs;
+    for (const engine::Texture* t : unpainted) jobs.push_back([t] { t->pixels(); });  // reading paints
+    engine::RunInParallel(jobs);
 }
 
 }  // namespace game

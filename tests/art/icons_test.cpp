@@ -1,6 +1,6 @@
 // The drawn icons: every icon of the catalogue paints something of its size that stays inside its
-// image, sliced pieces are flat across the middle they stretch, and the game's sprites paint only
-// when something reads them.
+// image, sliced pieces are flat across the middle they stretch, the game's sprites paint only when
+// something reads them, and start-up paints ahead exactly the icons the interface shows.
 #include "scene/Icons.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,10 @@
 #include <string>
 
 #include "art/IconArt.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 
 using namespace game;
 
@@ -81,6 +85,42 @@ TEST(Icons, SpritesCarryTheirBordersAndPaintWhenFirstRead) {
     EXPECT_EQ(coin->texture->GetPixel(100, 20).r, painted[(size_t(255 - 20) * 256 + 100) * 4]);
 
     EXPECT_EQ(Icon("no-such-icon"), nullptr);
+}
+
+TEST(Icons, StartUpPaintsAheadTheShownIconsAndNoOthers) {
+    using engine::GameObject;
+    engine::World::Get().Reset();
+    engine::Screen::SetSize(540, 960);
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto image = [](const char* icon, GameObject* parent) {
+        auto* i = GameObject::Create(icon, parent)->AddComponent<engine::Image>();
+        i->sprite = Icon(icon);
+        return i;
+    };
+    image("crown", canvas);
+    image("trophy", canvas);
+    image("crown", canvas);  // one sprite shown twice is painted once
+    GameObject* closedPanel = GameObject::Create("panel", canvas);
+    image("gift", closedPanel);
+    closedPanel->SetActive(false);
+    image("calendar", canvas)->set_enabled(false);
+
+    PaintShownIcons();
+    EXPECT_TRUE(Icon("crown")->texture->painted());
+    EXPECT_TRUE(Icon("trophy")->texture->painted());
+    EXPECT_FALSE(Icon("gift")->texture->painted()) << "an icon under a closed panel waits until it is drawn";
+    EXPECT_FALSE(Icon("calendar")->texture->painted());
+    // Painted on other threads, the picture is the one the painter gives (texture rows bottom first).
+    const IconArt& art = *FindIconArt("trophy");
+    const std::vector<uint8_t> want = PaintIcon(art);
+    const std::vector<uint8_t>& got = Icon("trophy")->texture->pixels();
+    const size_t row = size_t(art.width) * 4;
+    for (int y = 0; y < art.height; ++y)
+        ASSERT_TRUE(std::equal(want.begin() + ptrdiff_t(row * size_t(art.height - 1 - y)),
+                               want.begin() + ptrdiff_t(row * size_t(art.height - y)), got.begin() + ptrdiff_t(row * size_t(y))))
+            << "row " << y;
+    engine::World::Get().Reset();
 }
 
 }  // namespace

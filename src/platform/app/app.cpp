@@ -124,10 +124,24 @@ App& App::Get() {
     return app;
 }
 
-bool App::Open(const AppOptions& options) {
+bool App::Open(const AppOptions& options, const std::function<void()>& meanwhile) {
     options_ = options;
     quit_ = false;
     stepped_ = false;
+    // Headless runs have no sound device by design: the silent output keeps sound timing all the same.
+    // A window's device opens once the game is on the screen (see Step); until then the game plays
+    // silently, and the music carries over.
+    Audio::Open(Audio::Output::Null);
+    // The size asked for until the window says what it got (the first scene may be built meanwhile).
+    Screen::SetSize(options.width, options.height);
+    // The world outside: a window shows the game's own ads where no network exists; headless runs
+    // (tests, the bot) get ads only when they ask for a network.
+    const std::string network = !options.ads.empty() ? options.ads : options.headless ? "none" : "house";
+    std::string why;
+    if (auto service = Ads::MakeNetwork(network, why)) Ads::Set(std::move(service));
+    else Log::Warning("ads: " + why);
+    if (auto start = Clock::ParseOption(options.clock)) Clock::StartAt(*start);
+    bool ranMeanwhile = false;
     if (!options.headless) {
         WindowOptions wo;
         wo.width = options.width;
@@ -140,30 +154,26 @@ bool App::Open(const AppOptions& options) {
         if (wo.samples < 0) wo.samples = 4;
         AdoptBrowserLanguage();
         window_ = CreateWebWindow(wo);
-#else
-        window_ = CreateGlfwWindow(wo);
-#endif
-#ifdef __EMSCRIPTEN__
         // The page says why; a game running unseen behind that message would only use the battery.
         if (!window_) return false;
+#else
+        // Making the window and its GL context is most of a desktop start (the driver loads and
+        // starts up); what needs neither is done at the same time on a thread of its own.
+        std::thread worker;
+        if (meanwhile) worker = std::thread(meanwhile);
+        window_ = CreateGlfwWindow(wo);
+        if (worker.joinable()) {
+            worker.join();
+            ranMeanwhile = true;
+        }
 #endif
         if (!window_) Log::Warning("no window could be opened; running headless");
     }
     if (!window_) window_ = std::make_unique<HeadlessWindow>(options.width, options.height);
-    // Headless runs have no sound device by design: the silent output keeps sound timing all the same.
-    // A window's device opens once the game is on the screen (see Step); until then the game plays
-    // silently, and the music carries over.
-    Audio::Open(Audio::Output::Null);
     soundWaits_ = !headless();
     Screen::SetSize(window_->width(), window_->height());
     lastNow_ = window_->Now();
-    // The world outside: a window shows the game's own ads where no network exists; headless runs
-    // (tests, the bot) get ads only when they ask for a network.
-    const std::string network = !options.ads.empty() ? options.ads : headless() ? "none" : "house";
-    std::string why;
-    if (auto service = Ads::MakeNetwork(network, why)) Ads::Set(std::move(service));
-    else Log::Warning("ads: " + why);
-    if (auto start = Clock::ParseOption(options.clock)) Clock::StartAt(*start);
+    if (meanwhile && !ranMeanwhile) meanwhile();
     return true;
 }
 

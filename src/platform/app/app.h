@@ -68,8 +68,11 @@ public:
     static App& Get();
 
     // Opens the window for the options (a headless one when asked or when no display works); false
-    // in a browser without WebGL 2, where the page says so and no game runs.
-    bool Open(const AppOptions& options);
+    // in a browser without WebGL 2, where the page says so and no game runs. `meanwhile` is start-up
+    // work that needs no window (settings, data, the first scene): on the desktop it runs on a thread
+    // of its own while the window and its GL context are made, so it must touch neither; headless
+    // and in a browser it runs once the window is there. Open returns when both are done.
+    bool Open(const AppOptions& options, const std::function<void()>& meanwhile = {});
     // Runs one frame of the given length (seconds); headless runs use a fixed length.
     bool Step(float frameSeconds);
     // Runs until the window closes or options.frames have passed; returns the exit code.

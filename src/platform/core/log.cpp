@@ -27,8 +27,11 @@ void Write(LogLevel level, std::string_view text) {
     int flags = EM_LOG_CONSOLE | (level == LogLevel::Error ? EM_LOG_ERROR : level == LogLevel::Warning ? EM_LOG_WARN : 0);
     emscripten_log(flags, "%s", std::string(text).c_str());
 #else
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
+    // One write a line: start-up logs from two threads at once (the window's and the first scene's).
+    std::string line;
+    line.reserve(text.size() + 1);
+    line.append(text).push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), stderr);
 #endif
 }
 
