@@ -30,6 +30,8 @@ class GlfwWindow : public Window {
 public:
     ~GlfwWindow() override {
         if (window_) {
+            // The player sees the window go at once; the driver's own shutdown behind it takes a while.
+            glfwHideWindow(window_);
             // GPU objects die with the context; the renderer must not free them afterwards.
             Renderer::OnContextLost();
             glfwDestroyWindow(window_);
