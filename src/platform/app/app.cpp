@@ -17,6 +17,9 @@
 
 namespace engine {
 namespace {
+// As near the start of the process as the program can see (static initialization, before main).
+const std::chrono::steady_clock::time_point g_started = std::chrono::steady_clock::now();
+
 bool ParseInt(const std::string& s, long long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -211,7 +214,14 @@ bool App::Step(float frameSeconds) {
     // The frame's saves are committed before anyone can see the frame.
     Settings::FlushWrites();
     PollUrlOpeners();
-    if (World::Get().drewFrame()) window_->Present();
+    if (World::Get().drewFrame()) {
+        window_->Present();
+        if (!shown_ && window_->hasGraphics()) {
+            shown_ = true;
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_started).count();
+            Log::Info("launch: the first frame is on the screen " + std::to_string(int(ms + 0.5)) + " ms after start");
+        }
+    }
     if (afterFrame) afterFrame();
     stepped_ = true;
     return true;

@@ -101,6 +101,7 @@ private:
     bool quit_ = false;
     bool draws_ = true;
     bool stepped_ = false;     // a frame has run (and, with a window, been shown)
+    bool shown_ = false;       // a frame has been presented on a screen (logged once, for launch times)
     bool soundWaits_ = false;  // the sound device opens in a later frame
 };
 
