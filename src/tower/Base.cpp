@@ -627,48 +627,71 @@ void Base::addStageBuff() {
         const int count =
             Config::Instance().value(Config::PumpinBoxCount) - engine::Settings::GetInt("GotPumpinCount", 0);
         for (int i = 0; i < count; ++i) {
+            const std::vector<StagePickups> tower = PickupsOnTower();
             // Clear of the longest Boost runs where the tower has room, else of the plain ones; well
             // clear of the other pumpkins, else on a platform of its own, else beside another one
-            // (the ball bounces between the two). The first of these that a draw meets stands.
+            // (the ball bounces between the two); else above every boost. The first of these that a
+            // draw meets stands.
             int index = engine::Random::Range(2, c - 2);
-            for (const auto& [spacing, runReach] : {std::pair{4, 9}, {0, 9}, {4, 5}, {0, 5}, {-1, 5}}) {
-                for (int retry = 0; retry < kPumpkinRedraws && !PumpkinCanStandOn(index, spacing, runReach); ++retry)
+            bool placed = false;
+            for (const auto& [spacing, runReach] : {std::pair{4, 9}, {0, 9}, {4, 5}, {0, 5}, {-1, 5}, {-1, c}}) {
+                for (int retry = 0; retry < kPumpkinRedraws && !PumpkinCanStandOn(tower, index, spacing, runReach); ++retry)
                     index = engine::Random::Range(2, c - 2);
-                if (PumpkinCanStandOn(index, spacing, runReach)) break;
+                if ((placed = PumpkinCanStandOn(tower, index, spacing, runReach))) break;
             }
+            // A short tower whose Boost runs take every platform from the top one down: the pumpkin
+            // stands beside the top boost, which the ball takes once it has the pumpkin.
+            if (!placed) index = TopBoostIn(tower, 2, c - 2, index);
             PlacePickup(pumpin, index, engine::Random::Range(0.0f, 360.0f));
         }
     }
 }
 
-bool Base::PumpkinCanStandOn(int index, int pumpkinSpacing, int runReach) const {
-    // A Boost run breaks the platform it is taken over and the four below it (one more when a smash
-    // collected the boost); a ball falling faster than the run passes up to four more itself before
-    // the run ends, and a boost or a flash on a platform the run breaks is collected and goes on
-    // breaking from there. A Flash drops its own platform. A pumpkin on any of these flies off with
-    // the pieces before the ball gets to it. A pumpkin's prize may be a Boost or a Flash too, so
-    // pumpkins also keep apart when they can.
-    std::vector<int> boosts, flashes;
-    for (int i = 1; i < int(platforms.size()); ++i) {
-        if (!platforms[size_t(i)]) continue;
-        for (const auto& child : platforms[size_t(i)]->children()) {
-            if (child->CompareTag("boost")) boosts.push_back(i);
-            if (child->CompareTag("flash")) flashes.push_back(i);
-            if (child->CompareTag("pumpin") && std::abs(index - i) <= pumpkinSpacing) return false;
+std::vector<Base::StagePickups> Base::PickupsOnTower() const {
+    std::vector<StagePickups> tower(platforms.size());
+    for (size_t i = 1; i < platforms.size(); ++i) {
+        if (!platforms[i]) continue;
+        for (const auto& child : platforms[i]->children()) {
+            if (child->CompareTag("boost")) ++tower[i].boosts;
+            if (child->CompareTag("flash")) ++tower[i].flashes;
+            if (child->CompareTag("pumpin")) ++tower[i].pumpkins;
         }
     }
-    if (std::find(flashes.begin(), flashes.end(), index) != flashes.end()) return false;
-    for (int from : boosts) {
-        // The platforms down to `to` go, taking in every boost and flash the breaks collect (both lists
-        // run top to bottom).
-        int to = from + runReach;
-        for (int b : boosts)
-            if (b > from && b <= to) to = std::max(to, b + runReach);
-        for (int f : flashes)
-            if (f >= from && f <= to) ++to;
+    return tower;
+}
+
+bool Base::PumpkinCanStandOn(const std::vector<StagePickups>& tower, int index, int pumpkinSpacing, int runReach) {
+    // A Boost run breaks the platform it is taken over and the four below it (one more when a smash
+    // collected the boost), and two boosts taken together make two runs; a ball falling faster than
+    // the run passes up to four more itself before the run ends, and a boost or a flash on a platform
+    // the run breaks is collected and goes on breaking from there. A Flash drops its own platform. A
+    // pumpkin on any of these flies off with the pieces before the ball gets to it. A pumpkin's prize
+    // may be a Boost or a Flash too, so pumpkins also keep apart when they can.
+    const int n = int(tower.size());
+    if (index < 0 || index >= n || tower[size_t(index)].flashes > 0) return false;
+    for (int i = 0; i < n; ++i)
+        if (tower[size_t(i)].pumpkins > 0 && std::abs(index - i) <= pumpkinSpacing) return false;
+    for (int from = 0; from < n; ++from) {
+        if (tower[size_t(from)].boosts == 0) continue;
+        // The platforms down to `to` go: the runs of the boosts the breaks collect, then one more for
+        // each flash among them.
+        auto reach = [&](int at) { return at + runReach + 5 * (tower[size_t(at)].boosts - 1); };
+        int to = reach(from);
+        for (int b = from + 1; b <= to && b < n; ++b)
+            if (tower[size_t(b)].boosts > 0) to = std::max(to, reach(b));
+        for (int f = from; f <= to && f < n; ++f) to += tower[size_t(f)].flashes;
         if (index >= from && index <= to) return false;
+        // The ball comes out of a run with a long chain: it goes by the next platform's height once,
+        // smashing it or falling through, and takes only the pumpkin it falls through.
+        if (index == to + 1 && tower[size_t(index)].pumpkins > 0) return false;
     }
     return true;
+}
+
+int Base::TopBoostIn(const std::vector<StagePickups>& tower, int lo, int hi, int otherwise) {
+    for (int i = std::max(lo, 0); i < hi && i < int(tower.size()); ++i)
+        if (tower[size_t(i)].boosts > 0) return i;
+    return otherwise;
 }
 
 // ---- skins -------------------------------------------------------------------------------------

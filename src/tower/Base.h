@@ -111,6 +111,19 @@ class Base : public SingletonManager<Base>, public BaseProfile {
     void ThemeChangeFirstPlatform();
     void addStageBuff();
 
+    // The stage pickups on each platform of the tower, by index, for placing pumpkins.
+    struct StagePickups {
+        int boosts = 0, flashes = 0, pumpkins = 0;
+    };
+    std::vector<StagePickups> PickupsOnTower() const;
+    // Whether a pumpkin on platform index survives the Boosts and Flashes of the tower (a Boost run
+    // taken to break the boost's platform and runReach below it), and stands more than pumpkinSpacing
+    // platforms from the other pumpkins (-1: it may share a platform with one). A pumpkin's platform
+    // is drawn again (up to kPumpkinRedraws times) until it does, rule after looser rule.
+    static bool PumpkinCanStandOn(const std::vector<StagePickups>& tower, int index, int pumpkinSpacing, int runReach);
+    // The highest platform in [lo, hi) with a boost on it; otherwise when there is none.
+    static int TopBoostIn(const std::vector<StagePickups>& tower, int lo, int hi, int otherwise);
+
     // ---- skins -----------------------------------------------------------------------------------
     static bool hasGotSkin(int index);
     static void SetSkinData(int index, bool got);
@@ -132,11 +145,6 @@ private:
     // A pickup 5 above a platform at angle degrees, on the circle the falling ball sweeps as the
     // tower turns (its distance from the pole).
     engine::GameObject* PlacePickup(const ObjectRef& templ, int platformIndex, float angleDegrees);
-    // Whether a pumpkin on platform index would survive the Boosts and Flashes already placed (a Boost
-    // run taken to break the boost's platform and runReach below it) and stands more than
-    // pumpkinSpacing platforms from the other pumpkins; a pumpkin's platform is drawn again (up to
-    // kPumpkinRedraws times) until it does.
-    bool PumpkinCanStandOn(int index, int pumpkinSpacing, int runReach) const;
     static constexpr int kPumpkinRedraws = 32;
     void BuildManualLayout(const std::vector<std::string>& entries);
     void BuildGenerated(int row, int total);

@@ -2,6 +2,7 @@
 // the pole cut at the finish and the skin operations, on the real tower and its templates.
 #include "tower_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -338,11 +339,80 @@ TEST_F(Dressing, EveryShippedLevelsPickupsStandOnTheCircleTheBallSweeps) {
                 EXPECT_NEAR(p.y, platformY + 5.0f, 1e-3f) << holder->tag << " of level " << level + 1;
             }
         // No pumpkin on a platform that a Boost run (its own platform and five below, when a smash
-        // collects the boost) or a Flash breaks before the ball reaches it.
+        // collects the boost) or a Flash breaks before the ball reaches it, but for one beside the
+        // top boost, which the ball takes first.
+        const int topBoost = boosts.empty() ? -1 : *std::min_element(boosts.begin(), boosts.end());
         for (int p : pumpkins) {
-            for (int b : boosts) EXPECT_FALSE(p >= b && p <= b + 5) << "level " << level + 1 << ": pumpkin " << p << ", boost " << b;
+            for (int b : boosts)
+                EXPECT_FALSE(p >= b && p <= b + 5 && !(p == b && b == topBoost))
+                    << "level " << level + 1 << ": pumpkin " << p << ", boost " << b;
             for (int f : flashes) EXPECT_NE(p, f) << "level " << level + 1;
         }
     }
     EXPECT_GT(placed, 1000) << "boosts from level 5, flashes from 49, pumpkins on every fifth";
+}
+
+TEST_F(Dressing, PumpkinsKeepOffWhatBoostRunsAndFlashesBreak) {
+    // Towers of 20 platforms described by what stands where; a rule of spacing -1 and a run reach of 5
+    // is the loosest before "above every boost".
+    using Tower = std::vector<Base::StagePickups>;
+    auto tower = [](std::initializer_list<std::pair<int, Base::StagePickups>> at) {
+        Tower t(20);
+        for (const auto& [i, p] : at) t[size_t(i)] = p;
+        return t;
+    };
+    struct Case {
+        const char* what;
+        Tower tower;
+        int index, spacing, runReach;
+        bool stands;
+    };
+    const Case cases[] = {
+        {"below one boost's run", tower({{6, {1, 0, 0}}}), 12, 0, 5, true},
+        {"inside it", tower({{6, {1, 0, 0}}}), 11, 0, 5, false},
+        {"two boosts on one platform make two runs at once", tower({{6, {2, 0, 0}}}), 12, 0, 5, false},
+        {"past both runs", tower({{6, {2, 0, 0}}}), 17, 0, 5, true},
+        {"a boost the run collects goes on breaking", tower({{6, {1, 0, 0}}, {10, {1, 0, 0}}}), 15, 0, 5, false},
+        {"a flash the run collects breaks one more", tower({{6, {1, 0, 0}}, {8, {0, 1, 0}}}), 12, 0, 5, false},
+        {"a flash drops its own platform", tower({{3, {0, 1, 0}}}), 3, -1, 5, false},
+        {"clear of another pumpkin", tower({{3, {0, 0, 1}}}), 8, 4, 5, true},
+        {"too near another pumpkin", tower({{3, {0, 0, 1}}}), 7, 4, 5, false},
+        {"sharing a platform, at the loosest", tower({{3, {0, 0, 1}}}), 3, -1, 5, true},
+        // A chain out of a run goes by the next platform once: the ball takes only the pumpkin it
+        // falls through there.
+        {"alone after a run", tower({{6, {1, 0, 0}}}), 12, -1, 5, true},
+        {"a second one after a run", tower({{6, {1, 0, 0}}, {12, {0, 0, 1}}}), 12, -1, 5, false},
+        {"above every boost", tower({{6, {1, 0, 0}}}), 5, -1, 20, true},
+        {"below the top boost", tower({{6, {1, 0, 0}}}), 19, -1, 20, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Base::PumpkinCanStandOn(c.tower, c.index, c.spacing, c.runReach), c.stands) << c.what;
+
+    EXPECT_EQ(Base::TopBoostIn(tower({{1, {1, 0, 0}}, {6, {1, 0, 0}}, {9, {1, 0, 0}}}), 2, 18, -1), 6);
+    EXPECT_EQ(Base::TopBoostIn(tower({{1, {1, 0, 0}}}), 2, 18, 7), 7) << "none in range";
+}
+
+TEST_F(Dressing, AShortTowerThatBoostRunsCoverPutsItsPumpkinsBesideTheTopBoost) {
+    // Fifteen entries, boosts from the level table on every platform the draw can reach from 2 on,
+    // and the rest level's three pumpkins: no platform is clear of the runs, and none lies above the
+    // top boost in the pumpkins' range, so they stand beside it and are taken before it.
+    WriteData("GradeSet.csv", LevelTable(300, [](int) {
+                  LevelRow r;
+                  r.degrees[0] = 13;
+                  r.boost = "0#0#40";
+                  return r;
+              }));
+    SetConstant("PumpinBoxCount", 3);
+    Base* base = StartLevel(9);
+    ASSERT_EQ(base->platforms.size(), 15u);
+    // Holders on platform i tagged tag.
+    auto on = [&](size_t i, const char* tag) {
+        int n = 0;
+        for (const auto& child : base->platforms[i]->children()) n += child->CompareTag(tag);
+        return n;
+    };
+    size_t top = 2;
+    while (top < 13 && on(top, "boost") == 0) ++top;
+    ASSERT_LT(top, 13u);
+    EXPECT_EQ(on(top, "pumpin"), 3);
 }
