@@ -55,6 +55,33 @@ TEST(BotAim, GoesThroughAPickupOnTheSideNearestAGapOrASafeLanding) {
     for (const Case& c : cases) EXPECT_NEAR(bot::TurnThroughPickup(c.arcs, 0.0f, 0.0f, 20.0f), c.expected, 2.0f) << c.what;
 }
 
+TEST(BotAim, LandsNearestToWhereItWantsToBe) {
+    // The ball at 0, wanting the points at 0 under it (a pickup there): a gap from 350 to 30, a hazard
+    // from 30 to 60 and safe segments round the rest.
+    const std::vector<Arc> arcs = {{30, 60, Arc::Hazard}, {60, 350, Arc::Safe}};
+    struct Case {
+        const char* what;
+        bot::Landing landing;
+        float preferred, reach;
+        float expected;
+        bool found;
+    };
+    const Case cases[] = {
+        // A bounce to take the pickup on the way up: the nearest safe segment, past the gap.
+        {"safe only, past the gap", bot::Landing::Safe, 0.0f, 180.0f, 20.0f, true},
+        {"safe only, out of reach", bot::Landing::Safe, 0.0f, 10.0f, 0.0f, false},
+        // Wanting the points at 335 under the ball, over a safe segment already; the gap is 31
+        // degrees off.
+        {"gap first", bot::Landing::GapFirst, 25.0f, 180.0f, -6.0f, true},
+        {"whichever is nearer", bot::Landing::Either, 25.0f, 180.0f, 25.0f, true},
+    };
+    for (const Case& c : cases) {
+        bool found = !c.found;
+        EXPECT_NEAR(bot::TurnToLandingNear(arcs, 0.0f, c.preferred, c.reach, c.landing, &found), c.expected, 2.0f) << c.what;
+        EXPECT_EQ(found, c.found) << c.what;
+    }
+}
+
 TEST(BotAim, NothingToAimAtMeansNoTurn) {
     EXPECT_EQ(TurnToTarget({{0, 359.9f, Arc::Safe}}, 0.0f, bot::Aim::Gap), 0.0f);
     EXPECT_EQ(TurnToTarget({}, 0.0f, bot::Aim::Hazard), 0.0f);

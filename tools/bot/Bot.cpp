@@ -50,6 +50,10 @@ void KindsUnderBall(const std::vector<Arc>& arcs, float ballAngle, int (&kind)[k
 
 // The controls the bot presses when they are on screen, most urgent first.
 constexpr int kReadFrames = 60;  // a second at 60 frames per second
+// A pop-up in the middle of a run (a skin won from a pumpkin) holds the tower still while the ball
+// goes on: the bot closes it at a glance (a person within their reaction time) and turns the tower
+// again at once.
+constexpr int kReadFramesInPlay = 4;
 // A video revive or restart is taken whenever its video is ready (its control is on only then).
 const char* const kControls[] = {"messageYes", "messageClose", "close",      "btnRevive",
                                  "restartADBTN", "restartBTN",  "continueBTN", "tapToStart"};
@@ -57,6 +61,9 @@ constexpr size_t kPopUpControls = 3;  // the first three close pop-ups; the othe
 constexpr float kBallRadius = 0.5f;   // of the ball's unit sphere, before its scale
 // Above this height over a platform the ball cannot land on it within the few frames of a turn.
 constexpr float kSweepHeight = 6.0f;
+// A fall faster than this (units a second) goes by a platform too quickly to line up with a pickup
+// on it; a hop's fall from one platform to the next stays well below it.
+constexpr float kFastFall = 120.0f;
 
 // How far from a pickup's middle (degrees round the pole) the ball still takes it, with room for the
 // human-like player's aim error: the pickup's box is 1.6 wide and the ball 1.8, at 5.5 from the pole.
@@ -66,11 +73,18 @@ constexpr float kPickupReachDegrees = 10.0f;
 // a Boost four more), which would throw a pumpkin on it off.
 const char* const kPickupTags[] = {"pumpin", "boost", "flash"};
 
-// The first pickup the ball can still reach on a platform: one it is still above.
-engine::GameObject* NextPickup(const engine::GameObject& platform, float ballY) {
+// Half the height of a pickup's box: the ball takes a pickup while its centre is less than this and
+// its own radius from the pickup's height (and close enough round the pole).
+constexpr float kPickupHalfHeight = 0.8f;
+
+// The first pickup still standing on a platform, by the order they are taken in. With onePass (the
+// ball goes through the platform's height once: it breaks the platform or falls on) only one the ball
+// is still above counts; otherwise the ball bounces back up past every one of them.
+engine::GameObject* NextPickup(const engine::GameObject& platform, float ballY, bool onePass) {
     for (const char* tag : kPickupTags)
         for (const auto& child : platform.children())
-            if (child->CompareTag(tag) && child->activeSelf() && ballY > child->transform().position().y - 1.0f)
+            if (child->CompareTag(tag) && child->activeSelf() &&
+                (!onePass || ballY > child->transform().position().y - 1.0f))
                 return child.get();
     return nullptr;
 }
@@ -214,7 +228,8 @@ const std::vector<Arc>& PlatformArcCache::Of(const engine::GameObject& platform)
     return arcsNow_;
 }
 
-float TurnThroughPickup(const std::vector<Arc>& arcs, float ballAngle, float pickupTurn, float reach) {
+float TurnToLandingNear(const std::vector<Arc>& arcs, float ballAngle, float preferred, float reach, Landing landing,
+                        bool* found) {
     int kind[kSteps];
     KindsUnderBall(arcs, ballAngle, kind);
     // Whether all that comes within `half` samples of the ball after a turn is of one kind.
@@ -225,11 +240,28 @@ float TurnThroughPickup(const std::vector<Arc>& arcs, float ballAngle, float pic
         return true;
     };
     // A ball falling through takes about 14 degrees of gap either side; one landing about 10.
-    for (const auto& [want, half] : {std::pair{-1, 7}, std::pair{int(Arc::Safe), 5}})
+    auto fits = [&](float turn, bool gap, bool safe) {
+        return (gap && all(turn, 7, -1)) || (safe && all(turn, 5, int(Arc::Safe)));
+    };
+    // Each pass looks outwards from the preferred turn for what it accepts (a gap, a safe segment):
+    // gaps and then safe segments, both at once, or safe segments alone.
+    struct Pass {
+        bool gap, safe;
+    };
+    static const Pass kGapFirst[] = {{true, false}, {false, true}}, kEither[] = {{true, true}}, kSafe[] = {{false, true}};
+    const Pass* passes = landing == Landing::GapFirst ? kGapFirst : landing == Landing::Either ? kEither : kSafe;
+    const int passCount = landing == Landing::GapFirst ? 2 : 1;
+    if (found) *found = true;
+    for (int p = 0; p < passCount; ++p)
         for (float off = 0.0f; off <= reach; off += 2.0f)
-            for (float turn : {pickupTurn - off, pickupTurn + off})
-                if (all(turn, half, want)) return turn;
-    return pickupTurn;
+            for (float turn : {preferred - off, preferred + off})
+                if (fits(turn, passes[p].gap, passes[p].safe)) return Wrap180(turn);
+    if (found) *found = false;
+    return preferred;
+}
+
+float TurnThroughPickup(const std::vector<Arc>& arcs, float ballAngle, float pickupTurn, float reach) {
+    return TurnToLandingNear(arcs, ballAngle, pickupTurn, reach, Landing::GapFirst);
 }
 
 Bot::Bot(Mode mode) : mode_(mode) {
@@ -253,7 +285,7 @@ void Bot::Decide(engine::Input::FrameState& state) {
         // A tap: pressed for one frame, then released at the same place.
         if (--tapFrames_ == 0) down_ = false;
         state.pointerDown = down_;
-        if (!down_) cooldown_ = 20;
+        if (!down_) cooldown_ = game::mc::stat == game::PLAYING ? 0 : 20;
         return;
     }
     if (sameControlWait_ > 0) --sameControlWait_;
@@ -281,7 +313,9 @@ bool Bot::TapControls(engine::Input::FrameState& state) {
         while (rank < std::size(kControls) && name != kControls[rank]) ++rank;
         if (rank >= bestRank || !button->IsInteractable()) continue;
         if (!tapsRunControls_ && rank >= kPopUpControls) continue;
-        if (name == lastControl_ && sameControlWait_ > 0) continue;
+        // A pop-up in play closes at once; the next one (a second skin won) is a new one.
+        const bool popUpInPlay = rank < kPopUpControls && game::mc::stat == game::PLAYING;
+        if (name == lastControl_ && sameControlWait_ > 0 && !popUpInPlay) continue;
         auto* rect = button->GetComponent<engine::RectTransform>();
         if (!rect) continue;
         engine::Rect r = rect->screenRect();
@@ -295,7 +329,10 @@ bool Bot::TapControls(engine::Input::FrameState& state) {
         return false;
     }
     // A player reads a screen before pressing on it.
-    if (++visibleFrames_ < kReadFrames) return false;
+    const int readFrames = game::mc::stat != game::PLAYING ? kReadFrames
+                           : human_ ? std::max(kReadFramesInPlay, int(humanLike_.reactionSeconds * 60.0f + 0.5f))
+                                    : kReadFramesInPlay;
+    if (++visibleFrames_ < readFrames) return false;
     if (down_) {  // let go of a drag first, without moving
         down_ = false;
         state.pointerDown = false;
@@ -332,15 +369,54 @@ float Bot::TurnFor(const engine::GameObject& platform, const engine::GameObject*
         return Wrap180(ballAngle - WorldAngle(at));
     };
     const std::vector<Arc>& arcs = arcs_.Of(platform);
-    // The ball takes a pickup anywhere within the pickup's box and its own radius: it goes through
-    // the side of it nearest to where it can fall on or land safely, since a pickup standing over a
-    // hazard leaves no time to turn away between taking it and landing.
-    if (pickup) return TurnThroughPickup(arcs, ballAngle, turnTo(*pickup), kPickupReachDegrees);
-    // A pickup just under this platform: fall through the gap nearest to it, so that it is under
-    // the ball already when the ball comes through (a long fall leaves a frame or two for turning).
+    const game::mc* ball = game::mc::Instance();
+    const int u = game::Base::currentLevel + 1;
+    const float ballY = ball ? ball->transform().position().y : 0.0f;
+    const float height = ballY - platform.transform().position().y;
+    const float rise = ball && ball->rb ? ball->rb->velocity.y : 0.0f;
+    // With a pickup on the platform under this one, a fast fall, or one that would smash the platform
+    // it lands on, would be there before the ball could be lined up with it: the ball lands here first
+    // (a smash, or a bounce), which slows it down and ends the chain.
+    const bool bouncedHere = ball && ball->currentPlatform && ball->currentPlatform->parent() == &platform;
+    const bool landFirst = below && ball && !bouncedHere && !ball->isInBoost && !MeansToDie() &&
+                           (ball->scoreInRow > 2 * u || rise < -kFastFall);
+    if (pickup) {
+        const float at = turnTo(*pickup);
+        // The ball takes a pickup anywhere within the pickup's box and its own radius. Where this is
+        // its one pass by the platform, it goes through the side of the pickup nearest to where it can
+        // fall on or land (land, to end the chain, before another pickup).
+        if (OnePass()) {
+            bool found = false;
+            const float land =
+                landFirst ? TurnToLandingNear(arcs, ballAngle, at, kPickupReachDegrees, Landing::Safe, &found) : 0.0f;
+            return found ? land : TurnThroughPickup(arcs, ballAngle, at, kPickupReachDegrees);
+        }
+        // Otherwise it bounces here as often as it takes. On the way up there is all the time of the
+        // hop to turn away again, so it goes straight for the pickup.
+        if (rise > 0.0f) return at;
+        const float radius = ball ? kBallRadius * ball->transform().localScale().x : kBallRadius;
+        if (ballY - pickup->transform().position().y > kPickupHalfHeight + radius) {
+            bool found = false;
+            const float through = TurnToLandingNear(arcs, ballAngle, at, kPickupReachDegrees,
+                                                    landFirst ? Landing::Safe : Landing::GapFirst, &found);
+            if (found) return through;
+            // A boost or a flash takes the platform away with it: nothing is left to land on.
+            if (!pickup->CompareTag("pumpin")) return at;
+        }
+        // Too low to take it on this way down, or a pumpkin with only hazards under it: land on the
+        // safe segment nearest to it and take it on the next hop up.
+        bool found = false;
+        const float land = TurnToLandingNear(arcs, ballAngle, at, 180.0f, Landing::Safe, &found);
+        return found ? land : TurnThroughPickup(arcs, ballAngle, at, kPickupReachDegrees);
+    }
     if (below && !MeansToDie()) {
-        const game::mc* ball = game::mc::Instance();
-        const float height = ball ? ball->transform().position().y - platform.transform().position().y : 0.0f;
+        if (landFirst) {
+            bool found = false;
+            const float land = TurnToLandingNear(arcs, ballAngle, turnTo(*below), 180.0f, Landing::Safe, &found);
+            if (found) return land;
+        }
+        // Else it falls through the gap nearest to the pickup, so that it is under the ball already
+        // when the ball comes through (a long fall leaves a frame or two for turning).
         return TurnToGapNear(arcs, ballAngle, turnTo(*below), height < kSweepHeight);
     }
     // A bot that means to die lands on a hazard. Where a platform has none it falls on through the
@@ -350,11 +426,19 @@ float Bot::TurnFor(const engine::GameObject& platform, const engine::GameObject*
     if (MeansToDie()) {
         const bool hasHazard =
             std::any_of(arcs.begin(), arcs.end(), [](const Arc& a) { return a.kind == Arc::Hazard; });
-        const int u = game::Base::currentLevel + 1;
-        const game::mc* ball = game::mc::Instance();
         aim = hasHazard ? Aim::Hazard : (ball && ball->scoreInRow > u ? Aim::Safe : Aim::Gap);
+    } else if (ball && rise < 0.0f && height < kSweepHeight && !OnePass()) {
+        // Coming down close to the platform (after taking a pickup low over it): whatever is nearest
+        // of a gap and a safe segment, rather than a long turn that may not end before the landing.
+        return TurnToLandingNear(arcs, ballAngle, 0.0f, 180.0f, Landing::Either);
     }
     return TurnToTarget(arcs, ballAngle, aim);
+}
+
+bool Bot::OnePass() const {
+    // A Boost run breaks the platform under the ball, and a landing with a long chain smashes it.
+    const game::mc* ball = game::mc::Instance();
+    return ball && (ball->isInBoost || ball->scoreInRow > 3 * (game::Base::currentLevel + 1));
 }
 
 void Bot::Steer(engine::Input::FrameState& state) {
@@ -371,7 +455,7 @@ void Bot::Steer(engine::Input::FrameState& state) {
     const glm::vec3 ballPos = ball->transform().position();
     const float ballAngle = WorldAngle(ballPos - base->transform().position());
     engine::GameObject* pickup = aimAtPickups_ && !MeansToDie()
-                                     ? NextPickup(*base->platforms[size_t(next)], ballPos.y)
+                                     ? NextPickup(*base->platforms[size_t(next)], ballPos.y, OnePass())
                                      : nullptr;
 
     float maxTurn = 1e9f;  // degrees this frame
@@ -408,9 +492,9 @@ void Bot::Steer(engine::Input::FrameState& state) {
     }
 
     const engine::GameObject* below = nullptr;
-    if (!pickup && aimAtPickups_ && !MeansToDie() && next + 1 < int(base->platforms.size()) &&
+    if (aimAtPickups_ && !MeansToDie() && next + 1 < int(base->platforms.size()) &&
         base->platforms[size_t(next + 1)])
-        below = NextPickup(*base->platforms[size_t(next + 1)], ballPos.y);
+        below = NextPickup(*base->platforms[size_t(next + 1)], ballPos.y, true);
     float turn = TurnFor(*base->platforms[size_t(next)], pickup, below, ballAngle);
     if (human_) turn = std::clamp(turn + aimError_, -maxTurn, maxTurn);
 
@@ -440,7 +524,7 @@ void Bot::Steer(engine::Input::FrameState& state) {
     // It holds still then, but stands ready: pressed where there is room for the whole turn it wants,
     // or, when it wants none, for the turn towards the pickup under the next platform, which may
     // leave it only two or three frames between the gap and the pickup.
-    if (wanted == 0.0f && below) {
+    if (wanted == 0.0f && below && !pickup) {
         const glm::vec3 at = below->transform().position() - below->parent()->transform().position();
         const float after = Wrap180(ballAngle - WorldAngle(at) - turn);
         if (std::fabs(after) >= 3.0f) wanted = std::clamp(after * pixelsPerDegree, -reach, reach);

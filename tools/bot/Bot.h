@@ -67,6 +67,14 @@ float TurnToTarget(const std::vector<Arc>& arcs, float ballAngle, Aim aim);
 // sweepMatters: a way round that sweeps hazards under the ball counts as longer.
 float TurnToGapNear(const std::vector<Arc>& arcs, float ballAngle, float preferred, bool sweepMatters);
 
+// Where the ball may come down: through a gap, else on a safe segment; on either, whichever is nearer;
+// on a safe segment only (to bounce there again).
+enum class Landing { GapFirst, Either, Safe };
+// The turn within `reach` degrees of a preferred turn that leaves the ball over what `landing` accepts,
+// the nearest such turn to the preferred one; the preferred turn itself, with *found false, when there
+// is none in reach.
+float TurnToLandingNear(const std::vector<Arc>& arcs, float ballAngle, float preferred, float reach, Landing landing,
+                        bool* found = nullptr);
 // The turn within `reach` degrees of pickupTurn (where the ball still takes the pickup) that leaves
 // the ball best placed once it has it: over a gap, else over a safe segment, the nearest such turn to
 // pickupTurn; pickupTurn itself when the whole stretch is over hazards.
@@ -99,7 +107,9 @@ public:
     void SetMode(Mode mode) { mode_ = mode; }
     Mode mode() const { return mode_; }
     // On its way down the bot turns each boost, flash and pumpkin of the next platform under the
-    // ball before it looks for a gap (pumpkins first: a Boost or a Flash breaks their platform).
+    // ball before it looks for a gap (pumpkins first: a Boost or a Flash breaks their platform),
+    // bouncing on that platform as often as it takes; in a fast fall or a long chain it lands on the
+    // platform above one with pickups first.
     void SetAimAtPickups(bool aim) { aimAtPickups_ = aim; }
     // Plays like a person instead of a perfect player.
     void SetHuman(const HumanLike& human);
@@ -117,6 +127,9 @@ private:
     bool TapControls(engine::Input::FrameState& state);
     void Steer(engine::Input::FrameState& state);
     bool MeansToDie() const;
+    // Whether the ball goes by the next platform's height only once more: a Boost run breaks it, or a
+    // landing smashes it.
+    bool OnePass() const;
     void Tap(engine::Input::FrameState& state, glm::vec2 at, const std::string& what);
     // The turn (degrees) towards what the bot aims at on a platform: a pickup when one is given,
     // else a gap (the one nearest the pickup below, if any), safe segment or hazard as the mode asks.
