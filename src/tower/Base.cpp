@@ -626,23 +626,45 @@ void Base::addStageBuff() {
     if ((L + 1) % 5 == 0 && (!hasGotSkin(6) || !hasGotSkin(7))) {
         const int count =
             Config::Instance().value(Config::PumpinBoxCount) - engine::Settings::GetInt("GotPumpinCount", 0);
+        // A pumpkin's prize may be a Boost, whose run breaks the pumpkin's platform and those below, or a
+        // Flash, which drops it: a pumpkin left there would fly off with the pieces, whatever the player
+        // did. Where the tower has no room to keep the pumpkins out of each other's way, a pumpkin joins
+        // one already placed, side by side, and the ball takes the pile in one touch.
+        struct Pile {
+            int index;
+            float angle;
+            int size;
+        };
+        std::vector<Pile> piles;
         for (int i = 0; i < count; ++i) {
             const std::vector<StagePickups> tower = PickupsOnTower();
-            // Clear of the longest Boost runs where the tower has room, else of the plain ones; well
-            // clear of the other pumpkins, else on a platform of its own, else beside another one
-            // (the ball bounces between the two); else above every boost. The first of these that a
-            // draw meets stands.
+            // Clear of the longest Boost runs and prize runs where the tower has room, else of the
+            // plain prize runs; else in a pile; else clear of the plain Boost runs (a ball that comes
+            // out of a long one fast may still break the next platform or two). The first of these
+            // that a draw meets stands.
             int index = engine::Random::Range(2, c - 2);
-            bool placed = false;
-            for (const auto& [spacing, runReach] : {std::pair{4, 9}, {0, 9}, {4, 5}, {0, 5}, {-1, 5}, {-1, c}}) {
-                for (int retry = 0; retry < kPumpkinRedraws && !PumpkinCanStandOn(tower, index, spacing, runReach); ++retry)
+            auto draw = [&](int prizeReach, int runReach) {
+                for (int retry = 0; retry < kPumpkinRedraws && !PumpkinCanStandOn(tower, index, prizeReach, runReach); ++retry)
                     index = engine::Random::Range(2, c - 2);
-                if ((placed = PumpkinCanStandOn(tower, index, spacing, runReach))) break;
+                return PumpkinCanStandOn(tower, index, prizeReach, runReach);
+            };
+            bool placed = draw(9, 9) || draw(5, 9);
+            if (!placed && piles.empty()) placed = draw(5, 5);
+            if (!placed && !piles.empty()) {
+                Pile& pile = *std::min_element(piles.begin(), piles.end(),
+                                               [](const Pile& a, const Pile& b) { return a.size < b.size; });
+                // Alternately right and left of the first: 0, +d, -d, +2d...
+                const float step = kPumpkinPileDegrees * float((pile.size + 1) / 2);
+                PlacePickup(pumpin, pile.index, pile.angle + (pile.size % 2 ? step : -step));
+                ++pile.size;
+                continue;
             }
             // A short tower whose Boost runs take every platform from the top one down: the pumpkin
-            // stands beside the top boost, which the ball takes once it has the pumpkin.
-            if (!placed) index = TopBoostIn(tower, 2, c - 2, index);
-            PlacePickup(pumpin, index, engine::Random::Range(0.0f, 360.0f));
+            // stands above every boost, else beside the top one, which the ball takes after it.
+            if (!placed && !draw(-1, c)) index = TopBoostIn(tower, 2, c - 2, index);
+            const float angle = engine::Random::Range(0.0f, 360.0f);
+            PlacePickup(pumpin, index, angle);
+            piles.push_back({index, angle, 1});
         }
     }
 }
@@ -660,30 +682,40 @@ std::vector<Base::StagePickups> Base::PickupsOnTower() const {
     return tower;
 }
 
-bool Base::PumpkinCanStandOn(const std::vector<StagePickups>& tower, int index, int pumpkinSpacing, int runReach) {
+int Base::RunEnd(const std::vector<StagePickups>& tower, int from, int reach, int extraRuns, int runReach) {
+    // The platforms down to `to` go: the runs of the boosts the breaks collect, then one more for each
+    // flash among them.
+    const int n = int(tower.size());
+    int to = from + reach + 5 * extraRuns;
+    for (int b = from + 1; b <= to && b < n; ++b)
+        if (tower[size_t(b)].boosts > 0) to = std::max(to, b + runReach + 5 * (tower[size_t(b)].boosts - 1));
+    for (int f = from; f <= to && f < n; ++f) to += tower[size_t(f)].flashes;
+    return to;
+}
+
+bool Base::PumpkinCanStandOn(const std::vector<StagePickups>& tower, int index, int prizeReach, int runReach) {
     // A Boost run breaks the platform it is taken over and the four below it (one more when a smash
     // collected the boost), and two boosts taken together make two runs; a ball falling faster than
     // the run passes up to four more itself before the run ends, and a boost or a flash on a platform
     // the run breaks is collected and goes on breaking from there. A Flash drops its own platform. A
-    // pumpkin on any of these flies off with the pieces before the ball gets to it. A pumpkin's prize
-    // may be a Boost or a Flash too, so pumpkins also keep apart when they can.
+    // pumpkin on any of these flies off with the pieces before the ball gets to it.
     const int n = int(tower.size());
     if (index < 0 || index >= n || tower[size_t(index)].flashes > 0) return false;
-    for (int i = 0; i < n; ++i)
-        if (tower[size_t(i)].pumpkins > 0 && std::abs(index - i) <= pumpkinSpacing) return false;
     for (int from = 0; from < n; ++from) {
         if (tower[size_t(from)].boosts == 0) continue;
-        // The platforms down to `to` go: the runs of the boosts the breaks collect, then one more for
-        // each flash among them.
-        auto reach = [&](int at) { return at + runReach + 5 * (tower[size_t(at)].boosts - 1); };
-        int to = reach(from);
-        for (int b = from + 1; b <= to && b < n; ++b)
-            if (tower[size_t(b)].boosts > 0) to = std::max(to, reach(b));
-        for (int f = from; f <= to && f < n; ++f) to += tower[size_t(f)].flashes;
+        const int to = RunEnd(tower, from, runReach, tower[size_t(from)].boosts - 1, runReach);
         if (index >= from && index <= to) return false;
         // The ball comes out of a run with a long chain: it goes by the next platform's height once,
         // smashing it or falling through, and takes only the pumpkin it falls through.
         if (index == to + 1 && tower[size_t(index)].pumpkins > 0) return false;
+    }
+    if (prizeReach < 0) return true;
+    // A pumpkin's prize run starts where the pumpkin stands, and takes a boost beside it along.
+    auto prizeEnd = [&](int at) { return RunEnd(tower, at, prizeReach, tower[size_t(at)].boosts, runReach); };
+    for (int p = 0; p < n; ++p) {
+        if (tower[size_t(p)].pumpkins == 0) continue;
+        if (p <= index && index <= prizeEnd(p)) return false;
+        if (index < p && p <= prizeEnd(index)) return false;
     }
     return true;
 }

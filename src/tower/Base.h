@@ -117,10 +117,14 @@ class Base : public SingletonManager<Base>, public BaseProfile {
     };
     std::vector<StagePickups> PickupsOnTower() const;
     // Whether a pumpkin on platform index survives the Boosts and Flashes of the tower (a Boost run
-    // taken to break the boost's platform and runReach below it), and stands more than pumpkinSpacing
-    // platforms from the other pumpkins (-1: it may share a platform with one). A pumpkin's platform
-    // is drawn again (up to kPumpkinRedraws times) until it does, rule after looser rule.
-    static bool PumpkinCanStandOn(const std::vector<StagePickups>& tower, int index, int pumpkinSpacing, int runReach);
+    // taken to break the boost's platform and runReach below it) and the prizes of the other
+    // pumpkins, each taken as a Boost run of prizeReach from its own platform (-1: pumpkins may stand
+    // in each other's way). A pumpkin's platform is drawn again (up to kPumpkinRedraws times) until it
+    // does, rule after looser rule.
+    static bool PumpkinCanStandOn(const std::vector<StagePickups>& tower, int index, int prizeReach, int runReach);
+    // The last platform a Boost run taken over platform from breaks: reach below it, five more for
+    // each of extraRuns taken with it, and the runs (runReach each) of the boosts its breaks collect.
+    static int RunEnd(const std::vector<StagePickups>& tower, int from, int reach, int extraRuns, int runReach);
     // The highest platform in [lo, hi) with a boost on it; otherwise when there is none.
     static int TopBoostIn(const std::vector<StagePickups>& tower, int lo, int hi, int otherwise);
 
@@ -146,6 +150,10 @@ private:
     // tower turns (its distance from the pole).
     engine::GameObject* PlacePickup(const ObjectRef& templ, int platformIndex, float angleDegrees);
     static constexpr int kPumpkinRedraws = 32;
+    // Pumpkins of one pile stand this far apart round the pole: the ball, 1.8 wide, touches the
+    // boxes (1.6 wide, at 5.5 from the pole) of a pile of three at once from up to 9 degrees off its
+    // middle.
+    static constexpr float kPumpkinPileDegrees = 8.0f;
     void BuildManualLayout(const std::vector<std::string>& entries);
     void BuildGenerated(int row, int total);
     void BuildPole();

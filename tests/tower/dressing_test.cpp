@@ -21,6 +21,12 @@ namespace {
 const char* const kDecorations[] = {"wall",   "window",      "fence",   "warning labels", "candy",
                                     "miner lamp", "zhizhu", "dragonfruit", "chenshi", "Fail_0"};
 
+// Where a pickup stands round the tower's pole, in degrees.
+float AngleRoundPole(const engine::GameObject& holder) {
+    const glm::vec3 at = holder.transform().position() - Base::Instance()->transform().position();
+    return glm::degrees(std::atan2(at.z, at.x));
+}
+
 class Dressing : public TowerTest {
 protected:
     // A "colorScheme" whose chosen theme is of the given type, with materials of its own.
@@ -347,14 +353,26 @@ TEST_F(Dressing, EveryShippedLevelsPickupsStandOnTheCircleTheBallSweeps) {
                 EXPECT_FALSE(p >= b && p <= b + 5 && !(p == b && b == topBoost))
                     << "level " << level + 1 << ": pumpkin " << p << ", boost " << b;
             for (int f : flashes) EXPECT_NE(p, f) << "level " << level + 1;
+            // Nor on one that another pumpkin's prize (a Boost run from its platform, or a Flash)
+            // breaks; pumpkins that share a platform stand in one pile.
+            for (int q : pumpkins)
+                EXPECT_FALSE(q > p && q <= p + 5) << "level " << level + 1 << ": pumpkins " << p << " and " << q;
+        }
+        for (size_t i = 1; i < base->platforms.size(); ++i) {
+            std::vector<float> angles;
+            for (const auto& holder : base->platforms[i]->children())
+                if (holder->CompareTag("pumpin")) angles.push_back(AngleRoundPole(*holder));
+            for (float a : angles)
+                for (float b : angles)
+                    EXPECT_LE(std::fabs(std::remainder(a - b, 360.0f)), 16.5f) << "level " << level + 1 << ", platform " << i;
         }
     }
     EXPECT_GT(placed, 1000) << "boosts from level 5, flashes from 49, pumpkins on every fifth";
 }
 
 TEST_F(Dressing, PumpkinsKeepOffWhatBoostRunsAndFlashesBreak) {
-    // Towers of 20 platforms described by what stands where; a rule of spacing -1 and a run reach of 5
-    // is the loosest before "above every boost".
+    // Towers of 20 platforms described by what stands where; a prize reach of -1 lets pumpkins stand
+    // in each other's way, and a run reach of 20 takes every platform below a boost.
     using Tower = std::vector<Base::StagePickups>;
     auto tower = [](std::initializer_list<std::pair<int, Base::StagePickups>> at) {
         Tower t(20);
@@ -364,19 +382,24 @@ TEST_F(Dressing, PumpkinsKeepOffWhatBoostRunsAndFlashesBreak) {
     struct Case {
         const char* what;
         Tower tower;
-        int index, spacing, runReach;
+        int index, prizeReach, runReach;
         bool stands;
     };
     const Case cases[] = {
-        {"below one boost's run", tower({{6, {1, 0, 0}}}), 12, 0, 5, true},
-        {"inside it", tower({{6, {1, 0, 0}}}), 11, 0, 5, false},
-        {"two boosts on one platform make two runs at once", tower({{6, {2, 0, 0}}}), 12, 0, 5, false},
-        {"past both runs", tower({{6, {2, 0, 0}}}), 17, 0, 5, true},
-        {"a boost the run collects goes on breaking", tower({{6, {1, 0, 0}}, {10, {1, 0, 0}}}), 15, 0, 5, false},
-        {"a flash the run collects breaks one more", tower({{6, {1, 0, 0}}, {8, {0, 1, 0}}}), 12, 0, 5, false},
+        {"below one boost's run", tower({{6, {1, 0, 0}}}), 12, 5, 5, true},
+        {"inside it", tower({{6, {1, 0, 0}}}), 11, 5, 5, false},
+        {"two boosts on one platform make two runs at once", tower({{6, {2, 0, 0}}}), 12, 5, 5, false},
+        {"past both runs", tower({{6, {2, 0, 0}}}), 17, 5, 5, true},
+        {"a boost the run collects goes on breaking", tower({{6, {1, 0, 0}}, {10, {1, 0, 0}}}), 15, 5, 5, false},
+        {"a flash the run collects breaks one more", tower({{6, {1, 0, 0}}, {8, {0, 1, 0}}}), 12, 5, 5, false},
         {"a flash drops its own platform", tower({{3, {0, 1, 0}}}), 3, -1, 5, false},
-        {"clear of another pumpkin", tower({{3, {0, 0, 1}}}), 8, 4, 5, true},
-        {"too near another pumpkin", tower({{3, {0, 0, 1}}}), 7, 4, 5, false},
+        // A pumpkin's prize may be a Boost run from its own platform.
+        {"below another pumpkin's prize run", tower({{3, {0, 0, 1}}}), 9, 5, 5, true},
+        {"inside it", tower({{3, {0, 0, 1}}}), 8, 5, 5, false},
+        {"its own prize run would break the one below", tower({{12, {0, 0, 1}}}), 7, 5, 5, false},
+        {"a prize run takes a boost beside it along", tower({{3, {1, 0, 1}}}), 13, 5, 5, false},
+        {"past both", tower({{3, {1, 0, 1}}}), 14, 5, 5, true},
+        {"on another pumpkin's platform", tower({{3, {0, 0, 1}}}), 3, 5, 5, false},
         {"sharing a platform, at the loosest", tower({{3, {0, 0, 1}}}), 3, -1, 5, true},
         // A chain out of a run goes by the next platform once: the ball takes only the pumpkin it
         // falls through there.
@@ -386,7 +409,7 @@ TEST_F(Dressing, PumpkinsKeepOffWhatBoostRunsAndFlashesBreak) {
         {"below the top boost", tower({{6, {1, 0, 0}}}), 19, -1, 20, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Base::PumpkinCanStandOn(c.tower, c.index, c.spacing, c.runReach), c.stands) << c.what;
+        EXPECT_EQ(Base::PumpkinCanStandOn(c.tower, c.index, c.prizeReach, c.runReach), c.stands) << c.what;
 
     EXPECT_EQ(Base::TopBoostIn(tower({{1, {1, 0, 0}}, {6, {1, 0, 0}}, {9, {1, 0, 0}}}), 2, 18, -1), 6);
     EXPECT_EQ(Base::TopBoostIn(tower({{1, {1, 0, 0}}}), 2, 18, 7), 7) << "none in range";
@@ -415,4 +438,14 @@ TEST_F(Dressing, AShortTowerThatBoostRunsCoverPutsItsPumpkinsBesideTheTopBoost) 
     while (top < 13 && on(top, "boost") == 0) ++top;
     ASSERT_LT(top, 13u);
     EXPECT_EQ(on(top, "pumpin"), 3);
+    // Side by side: the ball takes the pile in one touch through its middle.
+    std::vector<float> angles;
+    for (const auto& child : base->platforms[top]->children())
+        if (child->CompareTag("pumpin")) angles.push_back(AngleRoundPole(*child));
+    std::sort(angles.begin(), angles.end(), [&](float a, float b) {
+        return std::remainder(a - angles[0], 360.0f) < std::remainder(b - angles[0], 360.0f);
+    });
+    ASSERT_EQ(angles.size(), 3u);
+    EXPECT_NEAR(std::remainder(angles[1] - angles[0], 360.0f), 8.0f, 0.1f);
+    EXPECT_NEAR(std::remainder(angles[2] - angles[1], 360.0f), 8.0f, 0.1f);
 }
