@@ -68,6 +68,12 @@ constexpr float kFastFall = 120.0f;
 // How far from a pickup's middle (degrees round the pole) the ball still takes it, with room for the
 // human-like player's aim error: the pickup's box is 1.6 wide and the ball 1.8, at 5.5 from the pole.
 constexpr float kPickupReachDegrees = 10.0f;
+// Pumpkins that stand this close round the pole make a pile, which the ball takes in one touch
+// through its middle.
+constexpr float kPileDegrees = 20.0f;
+// Further than this from a pickup's middle the ball does not touch it at all: the boxes stand square
+// to the world, so round the pole they reach up to 1.13 from their middle, and the ball 0.91 more.
+constexpr float kPileClearDegrees = 24.0f;
 
 // Pickups by the order they are taken in: a Boost or a Flash breaks the platform under it (and
 // a Boost four more), which would throw a pumpkin on it off.
@@ -381,15 +387,25 @@ float Bot::TurnFor(const engine::GameObject& platform, const engine::GameObject*
     const bool landFirst = below && ball && !bouncedHere && !ball->isInBoost && !MeansToDie() &&
                            (ball->scoreInRow > 2 * u || rise < -kFastFall);
     if (pickup) {
-        const float at = turnTo(*pickup);
+        // The middle of the pile the pickup is part of, and how far from it the ball still touches
+        // all of it.
+        float lo = 0.0f, hi = 0.0f;
+        const float first = turnTo(*pickup);
+        for (const auto& child : platform.children())
+            if (child->CompareTag(pickup->tag) && child->activeSelf()) {
+                const float off = Wrap180(turnTo(*child) - first);
+                if (std::fabs(off) <= kPileDegrees) lo = std::min(lo, off), hi = std::max(hi, off);
+            }
+        const float at = Wrap180(first + 0.5f * (lo + hi));
+        const float reach = std::max(2.0f, kPickupReachDegrees - 0.5f * (hi - lo));
         // The ball takes a pickup anywhere within the pickup's box and its own radius. Where this is
         // its one pass by the platform, it goes through the side of the pickup nearest to where it can
         // fall on or land (land, to end the chain, before another pickup).
         if (OnePass()) {
             bool found = false;
             const float land =
-                landFirst ? TurnToLandingNear(arcs, ballAngle, at, kPickupReachDegrees, Landing::Safe, &found) : 0.0f;
-            return found ? land : TurnThroughPickup(arcs, ballAngle, at, kPickupReachDegrees);
+                landFirst ? TurnToLandingNear(arcs, ballAngle, at, reach, Landing::Safe, &found) : 0.0f;
+            return found ? land : TurnThroughPickup(arcs, ballAngle, at, reach);
         }
         // Otherwise it bounces here as often as it takes. On the way up there is all the time of the
         // hop to turn away again, so it goes straight for the pickup.
@@ -397,17 +413,26 @@ float Bot::TurnFor(const engine::GameObject& platform, const engine::GameObject*
         const float radius = ball ? kBallRadius * ball->transform().localScale().x : kBallRadius;
         if (ballY - pickup->transform().position().y > kPickupHalfHeight + radius) {
             bool found = false;
-            const float through = TurnToLandingNear(arcs, ballAngle, at, kPickupReachDegrees,
+            const float through = TurnToLandingNear(arcs, ballAngle, at, reach,
                                                     landFirst ? Landing::Safe : Landing::GapFirst, &found);
             if (found) return through;
             // A boost or a flash takes the platform away with it: nothing is left to land on.
             if (!pickup->CompareTag("pumpin")) return at;
         }
         // Too low to take it on this way down, or a pumpkin with only hazards under it: land on the
-        // safe segment nearest to it and take it on the next hop up.
+        // safe segment nearest to it and take it on the next hop up. A pile is taken whole: the ball
+        // lands clear of all of it, or it would touch a part on the way down (and a Boost won from
+        // that part would break the platform under the rest).
+        const float clear = hi > lo ? kPileClearDegrees + 0.5f * (hi - lo) : 0.0f;
+        for (float off = clear; clear > 0.0f && off <= 180.0f; off += 2.0f)
+            for (float turn : {at - off, at + off}) {
+                bool found = false;
+                const float land = TurnToLandingNear(arcs, ballAngle, turn, 0.0f, Landing::Safe, &found);
+                if (found) return land;
+            }
         bool found = false;
         const float land = TurnToLandingNear(arcs, ballAngle, at, 180.0f, Landing::Safe, &found);
-        return found ? land : TurnThroughPickup(arcs, ballAngle, at, kPickupReachDegrees);
+        return found ? land : TurnThroughPickup(arcs, ballAngle, at, reach);
     }
     if (below && !MeansToDie()) {
         if (landFirst) {
