@@ -79,6 +79,32 @@ TEST(Lab, WinsAFewLevelsInTwoProcessesAndWritesItsFiles) {
     EXPECT_EQ(RunGame("lab --bogus").second, 2);
 }
 
+TEST(Lab, TakesEveryPickupOfLevelsThatHideThemWell) {
+    // Levels of seeds other than the first whose pickups the bot once left behind, each for its own
+    // reason.
+    struct Case {
+        int level, seed;
+        const char* why;
+    };
+    const Case cases[] = {
+        {100, 4, "a dig level's pumpkins and boosts over hazards: it bounces beside them and turns them under the ball"},
+        {245, 4, "a boost and a flash on the platform it lands on: it takes them on the next hop"},
+        {30, 8, "a short tower's three pumpkins in one pile: it goes through the middle"},
+        {30, 6, "a pile whose prizes bring up pop-ups one after another: it closes them at a glance"},
+        {105, 5, "two boosts on one platform break ten platforms: no pumpkin among them"},
+        {10, 5, "Boost runs take most of a short tower: its three pumpkins make a pile below them"},
+        {55, 4, "a pile of three: it lands clear of it and takes it whole on the way up"},
+        {60, 1, "two boosts and a flash break further than a plain run: a pile above them, none right below"},
+    };
+    const fs::path out = fs::temp_directory_path() / ("ringfall-lab-pickups-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        const auto [summary, code] = RunGame("lab --levels " + std::to_string(c.level) + " --seed " + std::to_string(c.seed) +
+                                             " --jobs 1 --out " + out.string());
+        EXPECT_EQ(code, 0) << "level " << c.level << ", seed " << c.seed << ": " << c.why << "\n" << summary;
+    }
+    fs::remove_all(out);
+}
+
 // Reads the revives and deaths of the one level of a lab run's table.
 std::pair<int, int> RevivesAndDeaths(const fs::path& out) {
     std::ifstream csv(out / "levels.csv");
