@@ -37,14 +37,15 @@ std::shared_ptr<engine::Sprite> Icon(const std::string& name) {
         s.missing.insert(name);
         return nullptr;
     }
-    // Scenes make every sprite they might show; painting waits until one is really drawn.
+    // Scenes make every sprite they might show; painting waits until one is really drawn. An icon's
+    // name says what it looks like, so a platform may keep its painting for the next run.
     auto texture = engine::Texture::Painted(
         art->width, art->height,
         [art](engine::Texture& t) {
             std::vector<uint8_t> rgba = PaintIcon(*art);
             t.SetPixels(0, 0, art->width, art->height, rgba.data(), true);
         },
-        name);
+        name, true);
     auto sprite = engine::Sprite::Create(texture, {}, {0.5f, 0.5f}, name);
     sprite->border = {float(art->border[0]), float(art->border[1]), float(art->border[2]),
                       float(art->border[3])};

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/draw2d.h"
+#include "platform/render/kept_paintings.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 
@@ -62,6 +63,67 @@ TEST(Texture, APaintedTextureIsPaintedOnceByTheFirstReadOrWrite) {
     filled->Fill({1, 2, 3, 4});
     EXPECT_EQ(filled->GetPixel(1, 1), glm::u8vec4(1, 2, 3, 4));
     EXPECT_EQ(paints, 2);
+}
+
+TEST(KeptPaintings, ARepeatRunTakesKeptPixelsInPlaceOfPaintingOnlyForTheSameNameAndSize) {
+    int paints = 0;
+    auto paint = [&](glm::u8vec4 c) {
+        return [&paints, c](Texture& t) {
+            ++paints;
+            t.Fill(c);
+        };
+    };
+    // Off until a platform starts it: nothing is kept.
+    Texture::Painted(2, 2, paint({1, 1, 1, 255}), "coin", true)->pixels();
+    EXPECT_TRUE(KeptPaintings::Take().empty());
+
+    // The first run paints and keeps; an unkept painting stays out.
+    ASSERT_TRUE(KeptPaintings::Start(nullptr, 0));
+    Texture::Painted(2, 3, paint({200, 10, 20, 255}), "coin", true)->pixels();
+    Texture::Painted(2, 2, paint({5, 5, 5, 255}), "sky", false)->pixels();
+    std::vector<uint8_t> kept = KeptPaintings::Take();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_FALSE(KeptPaintings::started());  // keeping ends with the take
+
+    // The next run: the kept coin is not painted again, and uploads like a painted one.
+    ASSERT_TRUE(KeptPaintings::Start(kept.data(), kept.size()));
+    paints = 0;
+    auto coin = Texture::Painted(2, 3, paint({0, 0, 0, 0}), "coin", true);
+    EXPECT_EQ(coin->GetPixel(1, 2), glm::u8vec4(200, 10, 20, 255));
+    EXPECT_EQ(coin->dirtyRect(), Rect(0, 0, 2, 3));
+    EXPECT_EQ(paints, 0);
+    // Another size, another name, or a painting not asked to be kept is painted.
+    Texture::Painted(3, 2, paint({7, 7, 7, 255}), "coin", true)->pixels();
+    Texture::Painted(2, 3, paint({7, 7, 7, 255}), "crown", true)->pixels();
+    EXPECT_EQ(Texture::Painted(2, 3, paint({7, 7, 7, 255}), "coin", false)->GetPixel(0, 0).r, 7);
+    EXPECT_EQ(paints, 3);
+    // What this run painted anew joins what it found.
+    std::vector<uint8_t> more = KeptPaintings::Take();
+    ASSERT_TRUE(KeptPaintings::Start(more.data(), more.size()));
+    EXPECT_NE(KeptPaintings::Find("coin", 2, 3), nullptr);
+    EXPECT_NE(KeptPaintings::Find("crown", 2, 3), nullptr);
+    EXPECT_EQ(KeptPaintings::Find("sky", 2, 2), nullptr);
+    // A run that painted nothing new has nothing to keep.
+    EXPECT_TRUE(KeptPaintings::Take().empty());
+    KeptPaintings::Reset();
+}
+
+TEST(KeptPaintings, DamagedBytesKeepNothingAndEverythingIsPaintedAgain) {
+    ASSERT_TRUE(KeptPaintings::Start(nullptr, 0));
+    Texture::Painted(1, 1, [](Texture& t) { t.Fill({9, 9, 9, 255}); }, "dot", true)->pixels();
+    const std::vector<uint8_t> good = KeptPaintings::Take();
+    ASSERT_EQ(good.size(), 4u + 2 + 3 + 4 + 4);  // magic, name, size, one pixel
+    auto cut = [&](size_t n) { return std::vector<uint8_t>(good.begin(), good.begin() + long(n)); };
+    auto zeroWidth = good;
+    zeroWidth[9] = 0;
+    auto otherMagic = good;
+    otherMagic[3] = '0';
+    for (const auto& bytes : {cut(3), cut(6), cut(9), cut(good.size() - 1), zeroWidth, otherMagic}) {
+        EXPECT_FALSE(KeptPaintings::Start(bytes.data(), bytes.size()));
+        EXPECT_TRUE(KeptPaintings::started());
+        EXPECT_EQ(KeptPaintings::Find("dot", 1, 1), nullptr);
+    }
+    KeptPaintings::Reset();
 }
 
 TEST(Texture, UnreadableImagesGiveNull) {

@@ -494,6 +494,9 @@ test('a second visit downloads only the page, and the game starts offline', asyn
   const times = await load();
   const fetched = requests.filter((r) => r !== '/' && r !== '/sw.js' && r !== '/index.html');
   assert.deepEqual(fetched, [], 'the game\'s files come from the offline copy');
+  // The menu's icons were painted by an earlier visit of this build and kept.
+  const paintings = await page.evaluate(() => window.ringfall.paintings);
+  assert.ok(paintings.kept > 0 && paintings.saved === 0, `the icons come from the cache: ${JSON.stringify(paintings)}`);
   console.log(`warm start: first frame ${times.first.toFixed(0)} ms`);
   await context.setOffline(true);
   try {
@@ -551,6 +554,7 @@ test('a new build is fetched in the background and taken whole at the next start
       version = await p.evaluate(() => window.ringfall.version);
     }
     assert.equal(version, 'newbuild01');
+    assert.equal(await p.evaluate(() => window.ringfall.paintings.kept), 0, 'the new build paints its own icons');
     assert.deepEqual(await p.evaluate(() => caches.keys()), ['ringfall-newbuild01']);
   } finally {
     await phone.close();

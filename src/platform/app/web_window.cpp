@@ -1,7 +1,8 @@
 // The browser backend: the page's canvas with a WebGL 2 context (restored when the browser takes it
 // away), touch anywhere on the page (and the mouse on a desktop browser) as the primary pointer, the
 // few keys the game reads, the safe area of notched screens, a drawing resolution that follows the
-// frame rate, and the frame loop driven by the browser's animation frames. Web build only.
+// frame rate, the frame loop driven by the browser's animation frames, and the paintings the page
+// keeps from one visit to the next. Web build only.
 //
 // Emscripten's own GLFW is not used here: in this emscripten it reads touch events through a field
 // only its SDL port fills in, so taps never reach it. The html5 API gives touch points directly.
@@ -13,11 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "platform/app/resolution_governor.h"
 #include "platform/app/web_probe.h"
 #include "platform/app/window.h"
 #include "platform/core/log.h"
+#include "platform/render/kept_paintings.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/font.h"
 
@@ -396,6 +399,25 @@ extern "C" {
 // The page has put a font file into the data folder's fonts/ (see index.html).
 EMSCRIPTEN_KEEPALIVE void ringfall_fonts_added() {
     Fonts::Rescan();
+}
+
+// Before main() runs, the page hands over the paintings it kept from an earlier visit of this build
+// (none on a first visit); what the game paints from then on is kept too.
+EMSCRIPTEN_KEEPALIVE void ringfall_paintings_kept(const uint8_t* bytes, int size) {
+    KeptPaintings::Start(bytes, size > 0 ? size_t(size) : 0);
+}
+
+// Once the first frame shows, the page takes the paintings to keep for the next visit: a block of
+// their size (4 bytes) and the bytes, which the page frees; null when the visit painted nothing new.
+EMSCRIPTEN_KEEPALIVE uint8_t* ringfall_paintings_to_keep() {
+    std::vector<uint8_t> kept = KeptPaintings::Take();
+    if (kept.empty()) return nullptr;
+    auto* block = static_cast<uint8_t*>(std::malloc(4 + kept.size()));
+    if (!block) return nullptr;
+    const uint32_t size = uint32_t(kept.size());
+    std::memcpy(block, &size, 4);
+    std::memcpy(block + 4, kept.data(), kept.size());
+    return block;
 }
 }
 

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "platform/core/log.h"
+#include "platform/render/kept_paintings.h"
 
 namespace engine {
 
@@ -49,7 +50,7 @@ std::shared_ptr<Texture> Texture::FromMemory(const void* data, size_t size, cons
 }
 
 std::shared_ptr<Texture> Texture::Painted(int width, int height, std::function<void(Texture&)> paint,
-                                          const std::string& name) {
+                                          const std::string& name, bool keep) {
     auto texture = std::make_shared<Texture>(1, 1);
     if (width < 1 || height < 1 || width > 16384 || height > 16384) {
         texture->Resize(width, height);  // says so, and stays 1x1
@@ -61,6 +62,7 @@ std::shared_ptr<Texture> Texture::Painted(int width, int height, std::function<v
     }
     texture->name = name;
     texture->painter_ = std::move(paint);
+    texture->keep_ = keep && texture->width_ == width && texture->height_ == height;
     return texture;
 }
 
@@ -71,8 +73,16 @@ void Texture::PaintNow() const {
     painter_ = nullptr;
     // Every texture is made non-const (make_shared); const here only means "as seen by readers".
     Texture& self = const_cast<Texture&>(*this);
+    if (keep_) {
+        if (const std::vector<uint8_t>* kept = KeptPaintings::Find(name, width_, height_)) {
+            self.pixels_ = *kept;
+            self.Touch(0, 0, width_, height_);
+            return;
+        }
+    }
     self.pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
     paint(self);
+    if (keep_) KeptPaintings::Add(name, width_, height_, pixels_);
 }
 
 const std::shared_ptr<Texture>& Texture::White() {

@@ -34,9 +34,11 @@ public:
     static std::shared_ptr<Texture> LoadPNG(const std::string& path);
     static std::shared_ptr<Texture> FromMemory(const void* data, size_t size, const std::string& name = "");
     // A texture of that size whose pixels paint() sets the first time anything reads or changes
-    // them: the game draws its icons from code, and a session shows only a few of them.
+    // them: the game draws its icons from code, and a session shows only a few of them. With keep,
+    // the name and size stand for the pixels in every run of this build, and a painting kept from an
+    // earlier run (kept_paintings.h) takes the place of paint().
     static std::shared_ptr<Texture> Painted(int width, int height, std::function<void(Texture&)> paint,
-                                            const std::string& name = "");
+                                            const std::string& name = "", bool keep = false);
     // A 1x1 white texture shared by everything drawn without a texture.
     static const std::shared_ptr<Texture>& White();
 
@@ -80,6 +82,7 @@ private:
     mutable Rect dirty_;
     mutable std::shared_ptr<GpuTexture> gpu_;
     mutable std::function<void(Texture&)> painter_;
+    bool keep_ = false;
 };
 
 }  // namespace engine
