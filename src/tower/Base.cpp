@@ -639,29 +639,36 @@ void Base::addStageBuff() {
         for (int i = 0; i < count; ++i) {
             const std::vector<StagePickups> tower = PickupsOnTower();
             // Clear of the longest Boost runs and prize runs where the tower has room, else of the
-            // plain prize runs; else in a pile; else clear of the plain Boost runs (a ball that comes
-            // out of a long one fast may still break the next platform or two). The first of these
-            // that a draw meets stands.
+            // plain prize runs; else in a pile. The first of these that a draw meets stands.
             int index = engine::Random::Range(2, c - 2);
             auto draw = [&](int prizeReach, int runReach) {
                 for (int retry = 0; retry < kPumpkinRedraws && !PumpkinCanStandOn(tower, index, prizeReach, runReach); ++retry)
                     index = engine::Random::Range(2, c - 2);
                 return PumpkinCanStandOn(tower, index, prizeReach, runReach);
             };
-            bool placed = draw(9, 9) || draw(5, 9);
-            if (!placed && piles.empty()) placed = draw(5, 5);
+            const bool placed = draw(9, 9) || draw(5, 9);
             if (!placed && !piles.empty()) {
-                Pile& pile = *std::min_element(piles.begin(), piles.end(),
-                                               [](const Pile& a, const Pile& b) { return a.size < b.size; });
+                // The smallest pile whose prizes, one more of them, still spare the other pumpkins;
+                // else the smallest.
+                std::stable_sort(piles.begin(), piles.end(), [](const Pile& a, const Pile& b) { return a.size < b.size; });
+                Pile* pile = &piles.front();
+                for (Pile& p : piles)
+                    if (PrizesSpare(tower, p.index, p.size + 1, 5, 9)) {
+                        pile = &p;
+                        break;
+                    }
                 // Alternately right and left of the first: 0, +d, -d, +2d...
-                const float step = kPumpkinPileDegrees * float((pile.size + 1) / 2);
-                PlacePickup(pumpin, pile.index, pile.angle + (pile.size % 2 ? step : -step));
-                ++pile.size;
+                const float step = kPumpkinPileDegrees * float((pile->size + 1) / 2);
+                PlacePickup(pumpin, pile->index, pile->angle + (pile->size % 2 ? step : -step));
+                ++pile->size;
                 continue;
             }
             // A short tower whose Boost runs take every platform from the top one down: the pumpkin
-            // stands above every boost, else beside the top one, which the ball takes after it.
-            if (!placed && !draw(-1, c)) index = TopBoostIn(tower, 2, c - 2, index);
+            // stands above every boost, where the ball is still slow; else clear of the plain runs
+            // (a ball that comes out of a long one fast goes by the next platform once, and may
+            // miss it); else beside the top boost, which the ball takes after it.
+            if (!placed && !draw(-1, c) && !draw(5, 5))
+                index = TopBoostIn(tower, 2, c - 2, index);
             const float angle = engine::Random::Range(0.0f, 360.0f);
             PlacePickup(pumpin, index, angle);
             piles.push_back({index, angle, 1});
@@ -684,11 +691,13 @@ std::vector<Base::StagePickups> Base::PickupsOnTower() const {
 
 int Base::RunEnd(const std::vector<StagePickups>& tower, int from, int reach, int extraRuns, int runReach) {
     // The platforms down to `to` go: the runs of the boosts the breaks collect, then one more for each
-    // flash among them.
+    // flash among them. A boost collected while runs still break adds its five breaks to theirs, and
+    // its own run may reach further still.
     const int n = int(tower.size());
     int to = from + reach + 5 * extraRuns;
     for (int b = from + 1; b <= to && b < n; ++b)
-        if (tower[size_t(b)].boosts > 0) to = std::max(to, b + runReach + 5 * (tower[size_t(b)].boosts - 1));
+        if (const int boosts = tower[size_t(b)].boosts; boosts > 0)
+            to = std::max(to + 5 * boosts, b + runReach + 5 * (boosts - 1));
     for (int f = from; f <= to && f < n; ++f) to += tower[size_t(f)].flashes;
     return to;
 }
@@ -709,13 +718,22 @@ bool Base::PumpkinCanStandOn(const std::vector<StagePickups>& tower, int index, 
         // smashing it or falling through, and takes only the pumpkin it falls through.
         if (index == to + 1 && tower[size_t(index)].pumpkins > 0) return false;
     }
-    if (prizeReach < 0) return true;
-    // A pumpkin's prize run starts where the pumpkin stands, and takes a boost beside it along.
-    auto prizeEnd = [&](int at) { return RunEnd(tower, at, prizeReach, tower[size_t(at)].boosts, runReach); };
+    return prizeReach < 0 || PrizesSpare(tower, index, 1, prizeReach, runReach);
+}
+
+bool Base::PrizesSpare(const std::vector<StagePickups>& tower, int index, int pile, int prizeReach, int runReach) {
+    // A pumpkin's prize run starts where the pumpkin stands, and takes a boost beside it along; a
+    // pile taken in one touch may win a Boost from each of its pumpkins.
+    const int n = int(tower.size());
+    if (index < 0 || index >= n) return false;
+    auto prizeEnd = [&](int at, int pumpkins) {
+        return RunEnd(tower, at, prizeReach, tower[size_t(at)].boosts + pumpkins - 1, runReach);
+    };
+    const int own = prizeEnd(index, pile);
     for (int p = 0; p < n; ++p) {
-        if (tower[size_t(p)].pumpkins == 0) continue;
-        if (p <= index && index <= prizeEnd(p)) return false;
-        if (index < p && p <= prizeEnd(index)) return false;
+        if (tower[size_t(p)].pumpkins == 0 || (p == index && pile > 1)) continue;
+        if (p <= index && index <= prizeEnd(p, tower[size_t(p)].pumpkins)) return false;
+        if (index < p && p <= own) return false;
     }
     return true;
 }

@@ -122,6 +122,10 @@ class Base : public SingletonManager<Base>, public BaseProfile {
     // in each other's way). A pumpkin's platform is drawn again (up to kPumpkinRedraws times) until it
     // does, rule after looser rule.
     static bool PumpkinCanStandOn(const std::vector<StagePickups>& tower, int index, int prizeReach, int runReach);
+    // Whether a pile of pile pumpkins on platform index (the pumpkins already there included) and
+    // the tower's other pumpkins stay out of each other's prize runs, each pumpkin's prize taken as
+    // a Boost run of prizeReach from its platform.
+    static bool PrizesSpare(const std::vector<StagePickups>& tower, int index, int pile, int prizeReach, int runReach);
     // The last platform a Boost run taken over platform from breaks: reach below it, five more for
     // each of extraRuns taken with it, and the runs (runReach each) of the boosts its breaks collect.
     static int RunEnd(const std::vector<StagePickups>& tower, int from, int reach, int extraRuns, int runReach);

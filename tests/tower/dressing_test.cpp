@@ -411,6 +411,14 @@ TEST_F(Dressing, PumpkinsKeepOffWhatBoostRunsAndFlashesBreak) {
     for (const Case& c : cases)
         EXPECT_EQ(Base::PumpkinCanStandOn(c.tower, c.index, c.prizeReach, c.runReach), c.stands) << c.what;
 
+    // A pile taken in one touch may win a Boost from each of its pumpkins: a pile of two on platform 3
+    // breaks down to 13.
+    EXPECT_FALSE(Base::PrizesSpare(tower({{3, {0, 0, 1}}, {13, {0, 0, 1}}}), 3, 2, 5, 5));
+    EXPECT_TRUE(Base::PrizesSpare(tower({{3, {0, 0, 1}}, {14, {0, 0, 1}}}), 3, 2, 5, 5));
+    EXPECT_FALSE(Base::PrizesSpare(tower({{3, {0, 0, 2}}, {9, {0, 0, 1}}}), 9, 1, 5, 5)) << "the pile above reaches it";
+    // A boost collected while a run still breaks adds its five breaks to the run's.
+    EXPECT_EQ(Base::RunEnd(tower({{6, {1, 0, 0}}, {8, {1, 0, 0}}}), 6, 5, 0, 5), 16);
+
     EXPECT_EQ(Base::TopBoostIn(tower({{1, {1, 0, 0}}, {6, {1, 0, 0}}, {9, {1, 0, 0}}}), 2, 18, -1), 6);
     EXPECT_EQ(Base::TopBoostIn(tower({{1, {1, 0, 0}}}), 2, 18, 7), 7) << "none in range";
 }
