@@ -413,8 +413,16 @@ float Bot::TurnFor(const engine::GameObject& platform, const engine::GameObject*
         const float radius = ball ? kBallRadius * ball->transform().localScale().x : kBallRadius;
         if (ballY - pickup->transform().position().y > kPickupHalfHeight + radius) {
             bool found = false;
+            // With more pickups on the platform than this one (or this pile), it lands to take them
+            // on the next hop rather than falling through.
+            bool more = false;
+            for (const auto& child : platform.children())
+                for (const char* tag : kPickupTags)
+                    if (child->CompareTag(tag) && child->activeSelf() &&
+                        (!child->CompareTag(pickup->tag) || std::fabs(Wrap180(turnTo(*child) - at)) > kPileDegrees))
+                        more = true;
             const float through = TurnToLandingNear(arcs, ballAngle, at, reach,
-                                                    landFirst ? Landing::Safe : Landing::GapFirst, &found);
+                                                    landFirst || more ? Landing::Safe : Landing::GapFirst, &found);
             if (found) return through;
             // A boost or a flash takes the platform away with it: nothing is left to land on.
             if (!pickup->CompareTag("pumpin")) return at;
