@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RINGFALL_LSAN 1
@@ -26,6 +27,7 @@
 #include "platform/render/mesh_gen.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/program_cache.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
@@ -67,12 +69,16 @@ protected:
         // checker would blame on us: check for leaks now, before any GL, and not again at exit.
         __lsan_do_leak_check();
 #endif
+        // Programs are kept where the test can see them, not in the user's cache.
+        std::filesystem::remove_all(ProgramsFolder());
+        ProgramCache::SetFolder(ProgramsFolder());
         AppOptions o;
         o.width = W;
         o.height = H;
         App::Get().Open(o);
         ok_ = Renderer::Install();
     }
+    static std::string ProgramsFolder() { return std::string(RINGFALL_TEST_BINARY_DIR) + "/gl_test_programs"; }
     static void TearDownTestSuite() {
         Renderer::Uninstall();
         App::Get().Close();
@@ -135,6 +141,33 @@ TEST_F(Gl, LitBallShowsTheLightSideAndTheAmbientSide) {
     EXPECT_TRUE(Near(p.at(centre), {51, 0, 0}, 12));
     EXPECT_GE(Renderer::stats().drawCalls, 1);
     EXPECT_EQ(Renderer::stats().cameras, 1);
+}
+
+TEST_F(Gl, ProgramsKeptByAnEarlierWindowDrawAsCompiledOnes) {
+    namespace fs = std::filesystem;
+    auto scene = [&] {
+        Ball(red);
+        Draw2D::Canvas().AddRect(Rect(10, 10, 20, 30), {0, 1, 0, 1});
+        return Frame();
+    };
+    const Picture compiled = scene();
+    std::vector<fs::file_time_type> kept;
+    for (const char* name : {"lit", "unlit", "color"}) {
+        const fs::path file = ProgramsFolder() + "/" + name + ".bin";
+        ASSERT_TRUE(fs::exists(file)) << name;
+        kept.push_back(fs::last_write_time(file));
+    }
+    // The renderer starts afresh, as at the next start: its programs come from the files, so
+    // nothing is written. (The context stays: a second window would be a second connection to a
+    // test display that may be shared.)
+    Renderer::OnContextLost();
+    World::Get().Reset();
+    SetUp();
+    const Picture loaded = scene();
+    EXPECT_TRUE(loaded.rgba == compiled.rgba) << "a program from its binary draws another picture";
+    size_t i = 0;
+    for (const char* name : {"lit", "unlit", "color"})
+        EXPECT_EQ(fs::last_write_time(ProgramsFolder() + "/" + name + ".bin"), kept[i++]) << name << " was compiled again";
 }
 
 TEST_F(Gl, SharedMaterialRecoloursAndChangedMeshUploadsOnce) {

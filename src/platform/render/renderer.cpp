@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/program_cache.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
 
@@ -185,19 +187,63 @@ GLuint CompileShader(GLenum type, const std::string& source, const char* what) {
     return s;
 }
 
-Program LinkProgram(const char* vs, const char* fs, const std::string& defines, const char* what) {
-    Program p;
-    std::string head = "#version 300 es\n" + defines;
-    GLuint v = CompileShader(GL_VERTEX_SHADER, head + vs, what);
-    GLuint f = CompileShader(GL_FRAGMENT_SHADER, head + fs, what);
+// A program this driver linked from the same sources on an earlier run, handed back as the driver's
+// own binary; 0 when there is none or the driver no longer takes it (it was updated), so the program
+// is compiled again. Browsers give out no program binaries.
+GLuint LoadKeptProgram(const char* name, const std::string& key) {
+#ifdef __EMSCRIPTEN__
+    return 0;
+#else
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats <= 0) return 0;
+    std::optional<ProgramCache::Binary> kept = ProgramCache::Load(name, key);
+    if (!kept) return 0;
+    GLuint id = glCreateProgram();
+    glProgramBinary(id, kept->format, kept->bytes.data(), GLsizei(kept->bytes.size()));
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (ok) return id;
+    glDeleteProgram(id);
+    while (glGetError() != GL_NO_ERROR) {
+    }  // a binary format the driver no longer knows is an error of its own, not the frame's
+    return 0;
+#endif
+}
+
+void KeepProgram(GLuint id, const char* name, const std::string& key) {
+#ifndef __EMSCRIPTEN__
+    GLint formats = 0, length = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats <= 0) return;
+    glGetProgramiv(id, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    ProgramCache::Binary b;
+    b.bytes.resize(size_t(length));
+    GLsizei got = 0;
+    GLenum format = 0;
+    glGetProgramBinary(id, length, &got, &format, b.bytes.data());
+    if (got <= 0) return;
+    b.bytes.resize(size_t(got));
+    b.format = uint32_t(format);
+    ProgramCache::Save(name, key, b);
+#endif
+}
+
+GLuint CompileAndLink(const std::string& vs, const std::string& fs, const char* what) {
+    GLuint v = CompileShader(GL_VERTEX_SHADER, vs, what);
+    GLuint f = CompileShader(GL_FRAGMENT_SHADER, fs, what);
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (f) glDeleteShader(f);
-        return p;
+        return 0;
     }
     GLuint id = glCreateProgram();
     glAttachShader(id, v);
     glAttachShader(id, f);
+#ifndef __EMSCRIPTEN__
+    glProgramParameteri(id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#endif
     glLinkProgram(id);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -208,10 +254,29 @@ Program LinkProgram(const char* vs, const char* fs, const std::string& defines, 
         glGetProgramInfoLog(id, sizeof info - 1, nullptr, info);
         Log::Error(std::string("renderer: the ") + what + " shaders do not link: " + info);
         glDeleteProgram(id);
-        return p;
+        return 0;
+    }
+    return id;
+}
+
+// name: in log lines, and the file the program is kept in between runs.
+Program LinkProgram(const char* vs, const char* fs, const std::string& defines, const char* name) {
+    Program p;
+    const std::string head = "#version 300 es\n" + defines;
+    const std::string vsText = head + vs, fsText = head + fs;
+    // The kept binary must come from this driver and these very sources.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const std::string key = std::string(renderer ? renderer : "") + "\n" + (version ? version : "") + "\n" + vsText +
+                            "\n" + fsText;
+    GLuint id = LoadKeptProgram(name, key);
+    if (!id) {
+        id = CompileAndLink(vsText, fsText, name);
+        if (!id) return p;
+        KeepProgram(id, name, key);
     }
     p.id = id;
-    auto u = [&](const char* name) { return glGetUniformLocation(id, name); };
+    auto u = [&](const char* uniform) { return glGetUniformLocation(id, uniform); };
     p.model = u("u_model");
     p.viewProj = u("u_viewProj");
     p.normalMatrix = u("u_normalMatrix");
@@ -324,7 +389,7 @@ bool EnsureReady() {
     if (g_context == 0) g_context = g_nextContext++;
     s.lit = LinkProgram(kMeshVertex, kMeshFragment, "#define LIT 1\n", "lit");
     s.unlit = LinkProgram(kMeshVertex, kMeshFragment, "", "unlit");
-    s.color = LinkProgram(kColorVertex, kColorFragment, "", "particle/2D");
+    s.color = LinkProgram(kColorVertex, kColorFragment, "", "color");
     s.failed = !s.lit.id || !s.unlit.id || !s.color.id;
     MakeStream(s.streamVao, s.streamVbo, s.streamIbo, false);
     MakeStream(s.uiVao, s.uiVbo, s.uiIbo, true);

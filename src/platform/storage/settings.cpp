@@ -1,15 +1,12 @@
 // The settings facade the game calls, the memory backend, and where the profile folder is.
 #include "platform/storage/settings.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
 #include "platform/core/log.h"
+#include "platform/storage/user_folders.h"
 
 namespace engine {
 namespace {
@@ -178,19 +175,7 @@ const std::string& JournalFile() {
     return Journal();
 }
 
-std::string DefaultProfileDir() {
-    // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/ringfall";
-    std::string home;
-    if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
-        home = h;
-    } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') {
-        home = pw->pw_dir;
-    }
-    if (home.empty()) return {};
-    return home + "/.local/share/ringfall";
-}
+std::string DefaultProfileDir() { return UserFolders::Data(); }
 
 std::unique_ptr<SettingsBackend> OpenProfileStore(const std::string& profileDir) {
 #ifdef __EMSCRIPTEN__
