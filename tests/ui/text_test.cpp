@@ -142,15 +142,50 @@ TEST(Fonts, GlyphsAreRasterizedIntoTheAtlasOnce) {
     EXPECT_GE(e.pixels.y, -1.0f);  // 'A' sits on the baseline
     // Some of the glyph's pixels are opaque in the page.
     const Texture& page = *atlas.page(e.page);
+    const float size = float(page.width());
     int opaque = 0;
-    for (int y = int(e.uv.yMin() * 1024); y < int(e.uv.yMax() * 1024); ++y)
-        for (int x = int(e.uv.xMin() * 1024); x < int(e.uv.xMax() * 1024); ++x)
+    for (int y = int(e.uv.yMin() * size); y < int(e.uv.yMax() * size); ++y)
+        for (int x = int(e.uv.xMin() * size); x < int(e.uv.xMax() * size); ++x)
             opaque += page.GetPixel(x, y).a > 200;
     EXPECT_GT(opaque, 30);
     EXPECT_EQ(&atlas.Find(a.face, a.index, 32), &e);
     // A space has no bitmap and nothing to draw.
     Fonts::Glyph space = Fonts::Find(' ', false);
     EXPECT_EQ(atlas.Find(space.face, space.index, 32).page, -1);
+}
+
+TEST(Fonts, TheAtlasStartsSmallAndMovesToFullPagesOnceTheFirstOverflows) {
+    Fonts::Reset();
+    GlyphAtlas& atlas = GlyphAtlas::Get();
+    Fonts::Glyph a = Fonts::Find('A', false);
+    ASSERT_GE(atlas.Find(a.face, a.index, 20).page, 0);
+    EXPECT_EQ(atlas.page(0)->width(), GlyphAtlas::kFirstPageSize);
+    atlas.BeginFrame();
+    EXPECT_EQ(atlas.pageCount(), 1) << "a frame that fits its page keeps it";
+    // Large glyphs until the first page is full: the frame goes on on a second page, and every
+    // glyph keeps its place until the frame ends.
+    std::vector<std::pair<const GlyphAtlas::Entry*, GlyphAtlas::Entry>> seen;
+    for (int px = 60; atlas.pageCount() < 2 && px < 400; px += 2) {
+        const GlyphAtlas::Entry& e = atlas.Find(a.face, a.index, px);
+        ASSERT_GE(e.page, 0) << px;
+        seen.emplace_back(&e, e);
+    }
+    ASSERT_EQ(atlas.pageCount(), 2);
+    for (const auto& [at, was] : seen) {
+        EXPECT_EQ(at->page, was.page);
+        EXPECT_EQ(at->uv.x, was.uv.x);
+        EXPECT_EQ(at->uv.y, was.uv.y);
+    }
+    const uint32_t generation = atlas.generation();
+    atlas.BeginFrame();
+    EXPECT_EQ(atlas.pageCount(), 0);
+    EXPECT_NE(atlas.generation(), generation);
+    const GlyphAtlas::Entry& again = atlas.Find(a.face, a.index, 60);
+    ASSERT_EQ(again.page, 0);
+    EXPECT_EQ(atlas.page(0)->width(), GlyphAtlas::kPageSize);
+    EXPECT_NEAR(again.uv.width * float(GlyphAtlas::kPageSize), seen.front().second.uv.width * float(GlyphAtlas::kFirstPageSize), 0.01f)
+        << "texture coordinates follow the page's size";
+    Fonts::Reset();
 }
 
 TEST(Fonts, AnOutlinesRimIsTheGlyphLaidOverItselfRoundACircle) {
@@ -173,7 +208,8 @@ TEST(Fonts, AnOutlinesRimIsTheGlyphLaidOverItselfRoundACircle) {
     };
     const int copies[8][2] = {{3, 0}, {-3, 0}, {0, 3}, {0, -3}, {2, 2}, {-2, 2}, {2, -2}, {-2, -2}};
     const Texture& page = *atlas.page(e.page);
-    const int px0 = int(std::lround(e.uv.xMin() * 1024)), py0 = int(std::lround(e.uv.yMin() * 1024));
+    const int px0 = int(std::lround(e.uv.xMin() * float(page.width()))),
+              py0 = int(std::lround(e.uv.yMin() * float(page.height())));
     int worst = 0, shown = 0;
     for (int y = int(e.pixels.yMin()); y < int(e.pixels.yMax()); ++y)
         for (int x = int(e.pixels.xMin()); x < int(e.pixels.xMax()); ++x) {

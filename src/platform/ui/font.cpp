@@ -252,23 +252,28 @@ void GlyphAtlas::Clear() {
     entries_.clear();
     rims_.clear();
     ++generation_;
+    pageSize_ = kFirstPageSize;
 }
 
 void GlyphAtlas::BeginFrame() {
-    if (int(pages_.size()) > kPages) Clear();
+    // Small pages that overflowed, or more full pages than are kept: afresh, on full pages.
+    const bool outgrown = pageSize_ < kPageSize ? pages_.size() > 1 : int(pages_.size()) > kPages;
+    if (!outgrown) return;
+    Clear();
+    pageSize_ = kPageSize;
 }
 
 bool GlyphAtlas::PlaceOn(Page& p, int w, int h, int& x, int& y) {
     // The lowest shelf that is tall enough but not wastefully so, then a new shelf.
     for (Shelf& s : p.shelves) {
-        if (h <= s.height && h * 4 >= s.height * 3 && s.x + w <= kPageSize) {
+        if (h <= s.height && h * 4 >= s.height * 3 && s.x + w <= p.size) {
             x = s.x;
             y = s.y;
             s.x += w;
             return true;
         }
     }
-    if (p.top + h > kPageSize || w > kPageSize) return false;
+    if (p.top + h > p.size || w > p.size) return false;
     p.shelves.push_back({p.top, h, w});
     x = 0;
     y = p.top;
@@ -284,7 +289,8 @@ bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
         }
     if (int(pages_.size()) >= kMaxPages) return false;
     Page p;
-    p.texture = std::make_shared<Texture>(kPageSize, kPageSize);
+    p.size = pageSize_;
+    p.texture = std::make_shared<Texture>(p.size, p.size);
     p.texture->name = "glyph atlas " + std::to_string(pages_.size());
     pages_.push_back(std::move(p));
     page = int(pages_.size()) - 1;
@@ -301,7 +307,7 @@ bool GlyphAtlas::Store(const std::vector<uint8_t>& alpha, int w, int h, Rect pix
     Texture& t = *pages_[size_t(page)].texture;
     // The atlas stores rows bottom first; its shelf (x, y) is the bottom-left of the cell.
     t.SetPixelsFromAlpha(x + 1, y + 1, w, h, alpha.data(), true);
-    float s = 1.0f / float(kPageSize);
+    float s = 1.0f / float(pages_[size_t(page)].size);
     e.page = page;
     e.uv = Rect(float(x + 1) * s, float(y + 1) * s, float(w) * s, float(h) * s);
     e.pixels = pixels;

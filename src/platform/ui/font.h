@@ -92,7 +92,9 @@ void Reset();
 
 // Glyph bitmaps packed into RGBA textures (white, coverage in alpha), rasterized the first time a
 // glyph is drawn at a pixel size. When the pages are full the atlas grows by a page for the rest of
-// the frame and starts afresh at the next BeginFrame, so one frame never sees a moved glyph.
+// the frame and starts afresh at the next BeginFrame, so one frame never sees a moved glyph. Pages
+// start small, as the texts of a phone's screen take a quarter of a full page; the first frame that
+// needs a second one has the atlas start afresh on pages of the full size.
 class GlyphAtlas {
 public:
     static GlyphAtlas& Get();
@@ -117,6 +119,7 @@ public:
     void BeginFrame();
     void Clear();
 
+    static constexpr int kFirstPageSize = 512;
     static constexpr int kPageSize = 1024;
     static constexpr int kPages = 4;      // pages kept across frames
     static constexpr int kMaxPages = 12;  // hard limit within one frame
@@ -127,6 +130,7 @@ private:
     };
     struct Page {
         std::shared_ptr<Texture> texture;
+        int size = 0;  // width and height
         std::vector<Shelf> shelves;
         int top = 0;  // first free row above the shelves
     };
@@ -139,6 +143,7 @@ private:
     std::unordered_map<uint64_t, Entry> entries_;
     std::unordered_map<uint64_t, Entry> rims_;
     uint32_t generation_ = 1;
+    int pageSize_ = kFirstPageSize;  // of the pages made from now on
 };
 
 // Decodes UTF-8; malformed bytes become U+FFFD one byte at a time.
