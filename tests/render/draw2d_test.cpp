@@ -126,6 +126,37 @@ TEST(KeptPaintings, DamagedBytesKeepNothingAndEverythingIsPaintedAgain) {
     KeptPaintings::Reset();
 }
 
+TEST(Texture, APaintingLetGoIsPaintedAgainWhenReadButAChangedOneIsKept) {
+    int paints = 0;
+    auto paint = [&](Texture& t) {
+        ++paints;
+        t.Fill({9, 9, 9, 255});
+    };
+    auto icon = Texture::Painted(2, 2, paint, "icon");
+    EXPECT_EQ(icon->pixels()[0], 9);
+    icon->ReleasePixels();
+    EXPECT_FALSE(icon->painted());
+    EXPECT_EQ(icon->GetPixel(1, 1).r, 9);
+    EXPECT_EQ(paints, 2);
+    icon->ReleasePixels();  // as often as it is uploaded
+    EXPECT_EQ(icon->pixels()[0], 9);
+    EXPECT_EQ(paints, 3);
+
+    // A texture written after its painting holds more than the painter can give: it stays.
+    auto changed = Texture::Painted(2, 2, paint, "changed");
+    const uint8_t red[4] = {200, 0, 0, 255};
+    changed->SetPixels(0, 0, 1, 1, red);
+    changed->ReleasePixels();
+    EXPECT_TRUE(changed->painted());
+    EXPECT_EQ(changed->GetPixel(0, 0).r, 200);
+    auto unpainted = Texture::Painted(2, 2, paint, "never read");
+    unpainted->ReleasePixels();
+    EXPECT_EQ(paints, 4) << "only the write painted";
+    Texture plain(2, 2, {5, 5, 5, 255});
+    plain.ReleasePixels();
+    EXPECT_EQ(plain.GetPixel(1, 1).r, 5);
+}
+
 TEST(Texture, UnreadableImagesGiveNull) {
     const char junk[] = "not a png at all";
     EXPECT_EQ(Texture::FromMemory(junk, sizeof junk, "junk"), nullptr);

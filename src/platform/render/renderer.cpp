@@ -430,6 +430,8 @@ GLuint TextureId(const Texture* t) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      t->pixels().data());
         t->MarkUploaded();
+        // The driver has its own copy; what was painted can be painted again if ever needed.
+        t->ReleasePixels();
         ++S().building.textureUploads;
     } else if (!t->dirtyRect().empty()) {
         const Rect& r = t->dirtyRect();

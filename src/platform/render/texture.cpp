@@ -77,12 +77,22 @@ void Texture::PaintNow() const {
         if (const std::vector<uint8_t>* kept = KeptPaintings::Find(name, width_, height_)) {
             self.pixels_ = *kept;
             self.Touch(0, 0, width_, height_);
+            repaint_ = std::move(paint);
             return;
         }
     }
     self.pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
     paint(self);
     if (keep_) KeptPaintings::Add(name, width_, height_, pixels_);
+    repaint_ = std::move(paint);
+}
+
+void Texture::ReleasePixels() const {
+    if (!repaint_) return;
+    Texture& self = const_cast<Texture&>(*this);
+    std::vector<uint8_t>().swap(self.pixels_);
+    painter_ = std::move(repaint_);
+    repaint_ = nullptr;
 }
 
 const std::shared_ptr<Texture>& Texture::White() {
@@ -170,6 +180,7 @@ void Texture::Resize(int width, int height, glm::u8vec4 fill) {
 }
 
 void Texture::Touch(int x, int y, int w, int h) {
+    repaint_ = nullptr;  // the pixels are no longer only the painter's
     Rect r = Rect(float(x), float(y), float(w), float(h)).Intersect(Rect(0, 0, float(width_), float(height_)));
     if (r.empty()) return;
     dirty_ = dirty_.empty() ? r

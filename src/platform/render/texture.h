@@ -48,7 +48,11 @@ public:
         PaintNow();
         return pixels_;
     }
-    bool painted() const { return !painter_; }
+    bool painted() const { return !painter_; }  // the pixels are in memory
+    // Lets the pixels of a painted texture go while they are still the painter's own: the renderer
+    // does once the driver holds its copy, and reading them again paints them again. Any other
+    // texture, or one changed since its painting, keeps its pixels.
+    void ReleasePixels() const;
     glm::u8vec4 GetPixel(int x, int y) const;                       // transparent black outside
 
     // Copies a w x h block of RGBA8 pixels to (x, y); the parts outside the texture are dropped.
@@ -83,6 +87,7 @@ private:
     mutable std::shared_ptr<GpuTexture> gpu_;
     mutable std::function<void(Texture&)> painter_;
     bool keep_ = false;
+    mutable std::function<void(Texture&)> repaint_;  // the painter, while the pixels are its own
 };
 
 }  // namespace engine
