@@ -5,6 +5,10 @@
 #include <chrono>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/clock.h"
@@ -160,6 +164,13 @@ bool App::Open(const AppOptions& options, const std::function<void()>& meanwhile
         // The page says why; a game running unseen behind that message would only use the battery.
         if (!window_) return false;
 #else
+#if defined(__GLIBC__)
+        // The C library gives every thread that allocates a heap of its own, and what a thread frees
+        // stays with its heap: the start-up threads (the first scene's, the icon painters', the
+        // driver's dozen) left some 4 MB resident that way. Two heaps are enough for the two threads
+        // that allocate most at start-up not to wait on each other.
+        mallopt(M_ARENA_MAX, 2);
+#endif
         // Making the window and its GL context is most of a desktop start (the driver loads and
         // starts up); what needs neither is done at the same time on a thread of its own.
         std::thread worker;
