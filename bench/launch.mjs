@@ -1,8 +1,8 @@
 // How long the desktop game takes to put its first frame in a window, and to exit after one frame:
 // the time from starting the process to its "first frame is on the screen" line, the game's own
-// figure on that line (from its static initialization on), and the whole run. Several builds can be
-// compared in the same minutes: their runs take turns, so a machine whose speed drifts treats them
-// alike.
+// figure on that line (from its static initialization on), and the whole run; and the process's
+// peak resident memory (GNU time's maximum resident set size). Several builds can be compared in the
+// same minutes: their runs take turns, so a machine whose speed drifts treats them alike.
 //
 //   node bench/launch.mjs [--runs N] [--size WxH] GAME [GAME ...] [-- GAME OPTIONS]
 //
@@ -11,7 +11,7 @@
 // keep one Xvfb running (Xvfb :77 -screen 0 1080x1920x24 &, DISPLAY=:77) rather than xvfb-run,
 // which starts a server for every run and times it too.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -41,7 +41,9 @@ function runOnce(game) {
     const profile = mkdtempSync(join(tmpdir(), 'ringfall-launch-'));
     const start = process.hrtime.bigint();
     const ms = () => Number(process.hrtime.bigint() - start) / 1e6;
-    const child = spawn(game, ['--size', size, '--frames', '1', '--profile-dir', profile, ...extra], {
+    const peakFile = join(profile, 'peak');
+    const gameArgs = ['--size', size, '--frames', '1', '--profile-dir', profile, ...extra];
+    const child = spawn('/usr/bin/time', ['-f', '%M', '-o', peakFile, game, ...gameArgs], {
       stdio: ['ignore', 'ignore', 'pipe'],
     });
     let shown = null, own = null, text = '';
@@ -57,9 +59,13 @@ function runOnce(game) {
     child.on('error', reject);
     child.on('close', (code) => {
       const exit = ms();
+      let peak = NaN;
+      try {
+        peak = Number(readFileSync(peakFile, 'utf8').trim().split('\n').pop()) / 1024;
+      } catch {}
       rmSync(profile, { recursive: true, force: true });
       if (code !== 0 || shown === null) reject(new Error(`${game} exited with ${code} and showed no frame:\n${text}`));
-      else resolve({ shown, own, exit });
+      else resolve({ shown, own, exit, peak });
     });
   });
 }
@@ -68,15 +74,17 @@ const median = (v) => {
   const s = [...v].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
-const results = games.map(() => ({ shown: [], own: [], exit: [] }));
+const results = games.map(() => ({ shown: [], own: [], exit: [], peak: [] }));
 for (let r = 0; r < runs; ++r)
   for (let g = 0; g < games.length; ++g) {
     const t = await runOnce(games[g]);
     for (const k of Object.keys(t)) results[g][k].push(t[k]);
   }
-const fmt = (v) => `${median(v).toFixed(0)} ms (${Math.min(...v).toFixed(0)}-${Math.max(...v).toFixed(0)})`;
+const fmt = (v, unit = 'ms', digits = 0) =>
+  `${median(v).toFixed(digits)} ${unit} (${Math.min(...v).toFixed(digits)}-${Math.max(...v).toFixed(digits)})`;
 console.log(`${size}, ${runs} runs each, medians (least-most):`);
 games.forEach((game, g) => {
   const r = results[g];
-  console.log(`${game}\n  first frame on the screen ${fmt(r.shown)}, by the game's own clock ${fmt(r.own)}; whole run ${fmt(r.exit)}`);
+  console.log(`${game}\n  first frame on the screen ${fmt(r.shown)}, by the game's own clock ${fmt(r.own)}; whole run ${fmt(r.exit)}` +
+    `\n  peak memory ${fmt(r.peak, 'MB', 1)}`);
 });
