@@ -153,10 +153,11 @@ if (runs > 0) {
       await page.waitForTimeout(fpsSeconds * 1000);
       const b = await page.evaluate(() => {
         const c = document.getElementById('canvas');
-        return { f: window.ringfall.probe().frames, t: performance.now(), bw: c.width, bh: c.height, cw: c.clientWidth };
+        return { f: window.ringfall.probe().frames, t: performance.now(), bw: c.width, bh: c.height, cw: c.clientWidth,
+                 aa: c.getContext('webgl2').getContextAttributes().antialias };
       });
       const fps = ((b.f - a.f) * 1000) / (b.t - a.t);
-      console.log(`  ${scale} device pixel${scale > 1 ? 's' : ''}: ${fps.toFixed(1)} fps, drawing ${b.bw}x${b.bh} (${(b.bw / b.cw).toFixed(2)} buffer pixels per CSS pixel)`);
+      console.log(`  ${scale} device pixel${scale > 1 ? 's' : ''}: ${fps.toFixed(1)} fps, drawing ${b.bw}x${b.bh} (${(b.bw / b.cw).toFixed(2)} buffer pixels per CSS pixel), ${b.aa ? 'multisampled' : 'no multisampling'}`);
       await context.close();
     }
   }

@@ -645,11 +645,14 @@ test('frames per second at one and three device pixels, the drawing resolution a
       await p.waitForTimeout(3000);
       const b = await p.evaluate(() => {
         const c = document.getElementById('canvas');
-        return { f: window.ringfall.probe().frames, t: performance.now(), ratio: c.width / c.clientWidth };
+        return { f: window.ringfall.probe().frames, t: performance.now(), ratio: c.width / c.clientWidth,
+                 samples: c.getContext('webgl2').getContextAttributes().antialias };
       });
       const fps = ((b.f - a.f) * 1000) / (b.t - a.t);
       console.log(`${scale} device pixel(s) per CSS pixel: ${fps.toFixed(1)} fps, drawing ${b.ratio.toFixed(2)} pixels per CSS pixel`);
       assert.ok(b.ratio >= 0.75 - 1e-3 && b.ratio <= scale + 1e-3, `drawing ratio ${b.ratio}`);
+      // This machine's renderer is SwiftShader: no multisampling on a software renderer.
+      assert.equal(b.samples, false, 'a software renderer draws without multisampling');
     } finally {
       await c.close();
     }
