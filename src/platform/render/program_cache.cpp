@@ -36,6 +36,7 @@ uint64_t Fnv1a(const void* data, size_t size) {
 
 struct State {
     bool set = false;
+    bool unusable = false;  // the folder could not be made: said once, not tried again
     std::string folder;
 };
 State& S() {
@@ -57,8 +58,7 @@ bool MakeFolders(const std::string& path) {
 }  // namespace
 
 void SetFolder(std::string folder) {
-    S().set = true;
-    S().folder = std::move(folder);
+    S() = State{true, false, std::move(folder)};
 }
 
 const std::string& Folder() {
@@ -90,9 +90,11 @@ std::optional<Binary> Load(std::string_view name, std::string_view key) {
 
 bool Save(std::string_view name, std::string_view key, const Binary& binary) {
     const std::string& folder = Folder();
-    if (folder.empty() || binary.bytes.empty() || binary.bytes.size() > kMostBytes) return false;
+    if (folder.empty() || S().unusable || binary.bytes.empty() || binary.bytes.size() > kMostBytes) return false;
     if (!MakeFolders(folder)) {
-        Log::Warning("shader programs: cannot make the folder " + folder + " (" + std::strerror(errno) + ")");
+        S().unusable = true;
+        Log::Warning("shader programs: cannot make the folder " + folder + " (" + std::strerror(errno) +
+                     "); they are compiled at every start");
         return false;
     }
     Header h{};
