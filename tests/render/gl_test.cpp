@@ -202,6 +202,19 @@ TEST_F(Gl, SharedMaterialRecoloursAndChangedMeshUploadsOnce) {
     EXPECT_TRUE(Near(p.at(cam->WorldToScreenPoint({2.5f, 0.5f, 0})), {0, 0, 255}, 1));
 }
 
+TEST_F(Gl, MaterialShowsItsTextureOnlyWhileItHasOne) {
+    // Unlit so the colours read back exactly: the texture's green tinted by the material's yellow.
+    red->shading = Material::Shading::Unlit;
+    red->SetColor({1, 1, 0, 1});
+    Ball(red);
+    const glm::vec3 centre = cam->WorldToScreenPoint({0, 0, 0});
+    EXPECT_TRUE(Near(Frame().at(centre), {255, 255, 0}, 1));
+    red->SetMainTexture(std::make_shared<Texture>(1, 1, glm::u8vec4(0, 255, 0, 255)));
+    EXPECT_TRUE(Near(Frame().at(centre), {0, 255, 0}, 1));
+    red->SetMainTexture(nullptr);
+    EXPECT_TRUE(Near(Frame().at(centre), {255, 255, 0}, 1));
+}
+
 TEST_F(Gl, TransparentBlendsOverWhatIsBehindItAndHidesNothingInFront) {
     auto glass = Material::Create("glass", Material::Shading::Unlit, Material::Blend::Transparent, {1, 1, 1, 0.5f});
     GameObject* pane = GameObject::Create("pane");

@@ -122,7 +122,11 @@ uniform vec3 u_lightColor;
 uniform vec3 u_cameraPos;
 out vec4 o_color;
 void main() {
+#ifdef TEXTURED
     vec4 base = texture(u_texture, v_uv) * u_color;
+#else
+    vec4 base = u_color;  // most of the tower has no texture: a fetch of white costs a filtered read a pixel
+#endif
 #ifdef LIT
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
@@ -162,6 +166,17 @@ uniform sampler2D u_texture;
 uniform vec4 u_color;
 out vec4 o_color;
 void main() { o_color = texture(u_texture, v_uv) * v_color * u_color; }
+)";
+
+// A picture laid pixel for pixel: the texture alone. On the software renderer every varying and every
+// multiply counts over a whole screen; this costs about 60 % of the colour program, and less than a
+// framebuffer blit.
+const char* kCopyFragment = R"(
+precision mediump float;
+in vec2 v_uv;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() { o_color = texture(u_texture, v_uv); }
 )";
 
 struct Program {
@@ -299,7 +314,7 @@ struct State {
     bool drawing = false;
     bool ready = false;  // GL objects made for the current context
     bool failed = false; // shaders did not build: draw nothing, but keep running
-    Program lit, unlit, color;
+    Program lit, unlit, litTextured, unlitTextured, color, copy;
     GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;  // ColorVertex
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;              // Vertex2D
     std::shared_ptr<Material> missing, spriteDefault, particleDefault;
@@ -332,7 +347,6 @@ struct State {
     std::vector<BackdropPart> backdropParts;  // in the picture now (empty: no picture)
     std::vector<BackdropPart> backdropLastFrame;
     int backdropGrowFrames = 0;  // frames that more layers than the picture holds stood still
-    int screenSamples = 0;       // of the window's framebuffer
 };
 
 State& S() {
@@ -389,8 +403,11 @@ bool EnsureReady() {
     if (g_context == 0) g_context = g_nextContext++;
     s.lit = LinkProgram(kMeshVertex, kMeshFragment, "#define LIT 1\n", "lit");
     s.unlit = LinkProgram(kMeshVertex, kMeshFragment, "", "unlit");
+    s.litTextured = LinkProgram(kMeshVertex, kMeshFragment, "#define LIT 1\n#define TEXTURED 1\n", "lit-textured");
+    s.unlitTextured = LinkProgram(kMeshVertex, kMeshFragment, "#define TEXTURED 1\n", "unlit-textured");
     s.color = LinkProgram(kColorVertex, kColorFragment, "", "color");
-    s.failed = !s.lit.id || !s.unlit.id || !s.color.id;
+    s.copy = LinkProgram(kColorVertex, kCopyFragment, "", "copy");
+    s.failed = !s.lit.id || !s.unlit.id || !s.litTextured.id || !s.unlitTextured.id || !s.color.id || !s.copy.id;
     MakeStream(s.streamVao, s.streamVbo, s.streamIbo, false);
     MakeStream(s.uiVao, s.uiVbo, s.uiIbo, true);
     if (!s.missing) {
@@ -403,7 +420,6 @@ bool EnsureReady() {
         s.particleDefault->cull = Material::Cull::Off;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGetIntegerv(GL_SAMPLES, &s.screenSamples);
     glFrontFace(GL_CW);  // front faces wind clockwise as seen, as every mesh here is made
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -589,7 +605,9 @@ struct Item {
 };
 
 const Program& ProgramFor(const Material& m) {
-    return m.shading == Material::Shading::Lit ? S().lit : S().unlit;
+    State& s = S();
+    if (m.mainTexture()) return m.shading == Material::Shading::Lit ? s.litTextured : s.unlitTextured;
+    return m.shading == Material::Shading::Lit ? s.lit : s.unlit;
 }
 
 void ApplyBlendAndCull(const Material& m) {
@@ -805,40 +823,34 @@ void DrawMeshPart(MeshRenderer& mr, const Material& m, int submesh, const Camera
 // A theme's background is a stack of full-screen layers drawn before the tower, and on a phone's
 // fill rate (or Mesa's software renderer) they cost more than the whole tower. The layers at the
 // front of the draw order (queues below the opaque 2000) that stood still since the last frame are
-// drawn once into a picture of the viewport; each frame then copies that picture to the screen (or
-// draws it as one opaque quad), and only the layers after the first moving one are drawn again.
+// drawn once into a picture of the viewport; each frame then lays that picture on the screen as one
+// opaque quad, and only the layers after the first moving one are drawn again.
 
 constexpr int kBackdropQueue = 2000;
 constexpr int kBackdropSettleFrames = 10;
 
-// The colour program set up to draw in pixels of a w×h target from its bottom left, white, texture
-// unit 0, with no depth test and no depth written: the 2D lists and the backdrop's picture.
-void UsePixelProgram(int w, int h) {
-    State& s = S();
+// A program of the vertex format of the 2D lists (the colour program, or the copy program) set up to
+// draw in pixels of a w×h target from its bottom left, white, texture unit 0, with no depth test and no
+// depth written: the 2D lists and the backdrop's picture.
+void UsePixelProgram(int w, int h, const Program& p) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    glUseProgram(s.color.id);
+    glUseProgram(p.id);
     glm::mat4 proj = glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f);
-    glUniformMatrix4fv(s.color.viewProj, 1, GL_FALSE, glm::value_ptr(proj));
-    glUniform4f(s.color.color, 1, 1, 1, 1);
-    glUniform1i(s.color.texture, 0);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(proj));
+    glUniform4f(p.color, 1, 1, 1, 1);
+    glUniform1i(p.texture, 0);
     glActiveTexture(GL_TEXTURE0);
 }
 
-// The picture onto the viewport: copied where the screen has one sample a pixel (a copy costs a
-// fraction of a textured quad's fill on the software renderer), else drawn as an opaque quad, since
-// a copy cannot go into a multisampled screen.
+// The picture onto the viewport as an opaque quad with the copy program, with one sample a pixel or
+// more. A framebuffer blit would do where the screen has one sample, but Mesa's software renderer
+// draws a blit through a shader of its own that costs more than this quad (10 against 6 ms of CPU a
+// frame at 1080×1920); a multisampled screen takes no blit at all.
 void CompositeBackdrop(int vx, int vy, int vw, int vh) {
     State& s = S();
-    if (s.screenSamples == 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.backdropFbo);
-        glBlitFramebuffer(0, 0, vw, vh, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        ++s.building.drawCalls;
-        return;
-    }
-    UsePixelProgram(vw, vh);
+    UsePixelProgram(vw, vh, s.copy);
     glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, s.backdropTexture);
     const glm::u8vec4 white(255);
@@ -1084,7 +1096,7 @@ void DrawList2D(const DrawList& list, int w, int h) {
     if (list.empty()) return;
     State& s = S();
     glViewport(0, 0, w, h);
-    UsePixelProgram(w, h);
+    UsePixelProgram(w, h, s.color);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(s.uiVao);
@@ -1270,7 +1282,7 @@ void OnContextLost() {
     State& s = S();
     g_context = 0;
     s.ready = false;
-    s.lit = s.unlit = s.color = Program();
+    s.lit = s.unlit = s.litTextured = s.unlitTextured = s.color = s.copy = Program();
     s.streamVao = s.streamVbo = s.streamIbo = s.uiVao = s.uiVbo = s.uiIbo = 0;
     s.backdropFbo = s.backdropTexture = 0;
     s.backdropW = s.backdropH = 0;
