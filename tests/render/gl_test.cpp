@@ -238,6 +238,7 @@ TEST_F(Gl, TwoDListsDrawOverTheSceneInPixelsFromTheBottomLeft) {
         canvas.PushScissor(Rect(40, 40, 5, 100));
         canvas.AddQuad(tex, Rect(40, 40, 20, 20), Rect(0, 0, 1, 1), {1, 1, 1, 1});
         canvas.PopScissor();
+        canvas.AddRect(Rect(70, 4, 10, 10), {0, 1, 1, 1});  // plain again after a texture
     });
     Draw2D::Overlay().AddRect(Rect(10, 10, 4, 4), {1, 1, 1, 0.5f});
     Picture p = Frame();
@@ -246,6 +247,7 @@ TEST_F(Gl, TwoDListsDrawOverTheSceneInPixelsFromTheBottomLeft) {
     EXPECT_TRUE(Near(p.at(11, 11), {255, 255, 128}, 2));  // the overlay goes over the canvas
     EXPECT_TRUE(Near(p.at(42, 45), {255, 0, 0}, 1));      // left texel, inside the scissor
     EXPECT_TRUE(Near(p.at(55, 45), {0, 0, 255}, 1));      // right texel, clipped away
+    EXPECT_TRUE(Near(p.at(75, 9), {0, 255, 255}, 1));
     // The lists are emptied after the frame: the next frame has none of it.
     p = Frame();
     EXPECT_TRUE(Near(p.at(5, 5), {0, 0, 255}, 1));

@@ -179,6 +179,15 @@ out vec4 o_color;
 void main() { o_color = texture(u_texture, v_uv); }
 )";
 
+// Plain colour in the 2D lists (a null texture): the dimming behind a dialog covers the screen, and a
+// filtered read of white costs as much as the rest of its pixel.
+const char* kPlainFragment = R"(
+precision mediump float;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
 struct Program {
     GLuint id = 0;
     GLint model = -1, viewProj = -1, normalMatrix = -1, textureST = -1, texture = -1, color = -1, specColor = -1,
@@ -314,7 +323,7 @@ struct State {
     bool drawing = false;
     bool ready = false;  // GL objects made for the current context
     bool failed = false; // shaders did not build: draw nothing, but keep running
-    Program lit, unlit, litTextured, unlitTextured, color, copy;
+    Program lit, unlit, litTextured, unlitTextured, color, copy, plain;
     GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;  // ColorVertex
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;              // Vertex2D
     std::shared_ptr<Material> missing, spriteDefault, particleDefault;
@@ -407,7 +416,9 @@ bool EnsureReady() {
     s.unlitTextured = LinkProgram(kMeshVertex, kMeshFragment, "#define TEXTURED 1\n", "unlit-textured");
     s.color = LinkProgram(kColorVertex, kColorFragment, "", "color");
     s.copy = LinkProgram(kColorVertex, kCopyFragment, "", "copy");
-    s.failed = !s.lit.id || !s.unlit.id || !s.litTextured.id || !s.unlitTextured.id || !s.color.id || !s.copy.id;
+    s.plain = LinkProgram(kColorVertex, kPlainFragment, "", "plain");
+    s.failed = !s.lit.id || !s.unlit.id || !s.litTextured.id || !s.unlitTextured.id || !s.color.id || !s.copy.id ||
+               !s.plain.id;
     MakeStream(s.streamVao, s.streamVbo, s.streamIbo, false);
     MakeStream(s.uiVao, s.uiVbo, s.uiIbo, true);
     if (!s.missing) {
@@ -1096,7 +1107,9 @@ void DrawList2D(const DrawList& list, int w, int h) {
     if (list.empty()) return;
     State& s = S();
     glViewport(0, 0, w, h);
+    UsePixelProgram(w, h, s.plain);
     UsePixelProgram(w, h, s.color);
+    const Program* in = &s.color;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(s.uiVao);
@@ -1116,8 +1129,10 @@ void DrawList2D(const DrawList& list, int w, int h) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
+        const Program& want = c.texture ? s.color : s.plain;
+        if (in != &want) glUseProgram((in = &want)->id);
         // TextureId binds the texture (uploading it when it changed).
-        TextureId(c.texture.get());
+        if (c.texture) TextureId(c.texture.get());
         glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
                        (void*)(uintptr_t(c.firstIndex) * sizeof(uint32_t)));
         ++s.building.drawCalls;
@@ -1282,7 +1297,7 @@ void OnContextLost() {
     State& s = S();
     g_context = 0;
     s.ready = false;
-    s.lit = s.unlit = s.litTextured = s.unlitTextured = s.color = s.copy = Program();
+    s.lit = s.unlit = s.litTextured = s.unlitTextured = s.color = s.copy = s.plain = Program();
     s.streamVao = s.streamVbo = s.streamIbo = s.uiVao = s.uiVbo = s.uiIbo = 0;
     s.backdropFbo = s.backdropTexture = 0;
     s.backdropW = s.backdropH = 0;
