@@ -180,6 +180,11 @@ bool App::Open(const AppOptions& options, const std::function<void()>& meanwhile
             worker.join();
             ranMeanwhile = true;
         }
+#if defined(__GLIBC__)
+        // What the start-up threads freed (the icon painters' canvases, the driver's own start) goes
+        // back to the system before the first frame puts the driver's buffers on top of it.
+        malloc_trim(0);
+#endif
 #endif
         if (!window_) Log::Warning("no window could be opened; running headless");
     }
