@@ -629,7 +629,10 @@ void Base::addStageBuff() {
         // A pumpkin's prize may be a Boost, whose run breaks the pumpkin's platform and those below, or a
         // Flash, which drops it: a pumpkin left there would fly off with the pieces, whatever the player
         // did. Where the tower has no room to keep the pumpkins out of each other's way, a pumpkin joins
-        // one already placed, side by side, and the ball takes the pile in one touch.
+        // one already placed, side by side, and the ball takes the pile in one touch. Where it has no
+        // such place at all (a short tower whose Boost runs take it from the top boost down), the
+        // pumpkin is not placed: this level's later attempts draw again, and every fifth level
+        // brings pumpkins of its own.
         struct Pile {
             int index;
             float angle;
@@ -638,37 +641,29 @@ void Base::addStageBuff() {
         std::vector<Pile> piles;
         for (int i = 0; i < count; ++i) {
             const std::vector<StagePickups> tower = PickupsOnTower();
-            // Clear of the longest Boost runs and prize runs where the tower has room, else of the
-            // plain prize runs; else in a pile. The first of these that a draw meets stands.
+            // Clear of the longest Boost runs and prize runs; else in a pile; else, for the first,
+            // above every boost, where the ball is still slow.
             int index = engine::Random::Range(2, c - 2);
             auto draw = [&](int prizeReach, int runReach) {
                 for (int retry = 0; retry < kPumpkinRedraws && !PumpkinCanStandOn(tower, index, prizeReach, runReach); ++retry)
                     index = engine::Random::Range(2, c - 2);
                 return PumpkinCanStandOn(tower, index, prizeReach, runReach);
             };
-            const bool placed = draw(9, 9) || draw(5, 9);
+            const bool placed = draw(kLongRunReach, kLongRunReach);
             if (!placed && !piles.empty()) {
-                // The smallest pile whose prizes, one more of them, still spare the other pumpkins;
-                // else the smallest.
+                // The smallest pile whose prizes, one more of them, still spare the other pumpkins.
                 std::stable_sort(piles.begin(), piles.end(), [](const Pile& a, const Pile& b) { return a.size < b.size; });
-                Pile* pile = &piles.front();
-                for (Pile& p : piles)
-                    if (PrizesSpare(tower, p.index, p.size + 1, 5, 9)) {
-                        pile = &p;
-                        break;
-                    }
+                auto pile = std::find_if(piles.begin(), piles.end(), [&](const Pile& p) {
+                    return PrizesSpare(tower, p.index, p.size + 1, kLongRunReach, kLongRunReach);
+                });
+                if (pile == piles.end()) continue;
                 // Alternately right and left of the first: 0, +d, -d, +2d...
                 const float step = kPumpkinPileDegrees * float((pile->size + 1) / 2);
                 PlacePickup(pumpin, pile->index, pile->angle + (pile->size % 2 ? step : -step));
                 ++pile->size;
                 continue;
             }
-            // A short tower whose Boost runs take every platform from the top one down: the pumpkin
-            // stands above every boost, where the ball is still slow; else clear of the plain runs
-            // (a ball that comes out of a long one fast goes by the next platform once, and may
-            // miss it); else beside the top boost, which the ball takes after it.
-            if (!placed && !draw(-1, c) && !draw(5, 5))
-                index = TopBoostIn(tower, 2, c - 2, index);
+            if (!placed && !draw(-1, c)) continue;
             const float angle = engine::Random::Range(0.0f, 360.0f);
             PlacePickup(pumpin, index, angle);
             piles.push_back({index, angle, 1});
@@ -736,12 +731,6 @@ bool Base::PrizesSpare(const std::vector<StagePickups>& tower, int index, int pi
         if (index < p && p <= own) return false;
     }
     return true;
-}
-
-int Base::TopBoostIn(const std::vector<StagePickups>& tower, int lo, int hi, int otherwise) {
-    for (int i = std::max(lo, 0); i < hi && i < int(tower.size()); ++i)
-        if (tower[size_t(i)].boosts > 0) return i;
-    return otherwise;
 }
 
 // ---- skins -------------------------------------------------------------------------------------

@@ -120,7 +120,7 @@ class Base : public SingletonManager<Base>, public BaseProfile {
     // taken to break the boost's platform and runReach below it) and the prizes of the other
     // pumpkins, each taken as a Boost run of prizeReach from its own platform (-1: pumpkins may stand
     // in each other's way). A pumpkin's platform is drawn again (up to kPumpkinRedraws times) until it
-    // does, rule after looser rule.
+    // does.
     static bool PumpkinCanStandOn(const std::vector<StagePickups>& tower, int index, int prizeReach, int runReach);
     // Whether a pile of pile pumpkins on platform index (the pumpkins already there included) and
     // the tower's other pumpkins stay out of each other's prize runs, each pumpkin's prize taken as
@@ -129,8 +129,6 @@ class Base : public SingletonManager<Base>, public BaseProfile {
     // The last platform a Boost run taken over platform from breaks: reach below it, five more for
     // each of extraRuns taken with it, and the runs (runReach each) of the boosts its breaks collect.
     static int RunEnd(const std::vector<StagePickups>& tower, int from, int reach, int extraRuns, int runReach);
-    // The highest platform in [lo, hi) with a boost on it; otherwise when there is none.
-    static int TopBoostIn(const std::vector<StagePickups>& tower, int lo, int hi, int otherwise);
 
     // ---- skins -----------------------------------------------------------------------------------
     static bool hasGotSkin(int index);
@@ -154,6 +152,9 @@ private:
     // tower turns (its distance from the pole).
     engine::GameObject* PlacePickup(const ObjectRef& templ, int platformIndex, float angleDegrees);
     static constexpr int kPumpkinRedraws = 32;
+    // Platforms a Boost run takes below the boost's own where the ball falls faster than the run
+    // breaks: its five breaks and up to four that the ball passes itself.
+    static constexpr int kLongRunReach = 9;
     // Pumpkins of one pile stand this far apart round the pole: the ball, 1.8 wide, touches the
     // boxes (1.6 wide, at 5.5 from the pole) of a pile of three at once from up to 9 degrees off its
     // middle.

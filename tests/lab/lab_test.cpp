@@ -92,11 +92,11 @@ TEST(Lab, TakesEveryPickupOfLevelsThatHideThemWell) {
         {30, 8, "a short tower's three pumpkins in one pile: it goes through the middle"},
         {30, 6, "a pile whose prizes bring up pop-ups one after another: it closes them at a glance"},
         {105, 5, "two boosts on one platform break ten platforms: no pumpkin among them"},
-        {10, 5, "Boost runs take most of a short tower: its three pumpkins make a pile below them"},
+        {10, 5, "Boost runs take a short tower from its top boost down: no pumpkin stands where it would be lost"},
         {55, 4, "a pile of three: it lands clear of it and takes it whole on the way up"},
         {60, 1, "two boosts and a flash break further than a plain run: a pile above them, none right below"},
-        {10, 10, "a pile beside a boost: it lands after the pile to take the boost on the next hop"},
         {90, 16, "a pile whose two Boost prizes take a boost and a flash along: no pumpkin in their reach"},
+        {95, 9, "a pumpkin's Boost prize right above two boosts makes three runs at once: no pumpkin in their reach"},
     };
     const fs::path out = fs::temp_directory_path() / ("ringfall-lab-pickups-" + std::to_string(::getpid()));
     for (const Case& c : cases) {

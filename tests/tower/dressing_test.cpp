@@ -345,13 +345,10 @@ TEST_F(Dressing, EveryShippedLevelsPickupsStandOnTheCircleTheBallSweeps) {
                 EXPECT_NEAR(p.y, platformY + 5.0f, 1e-3f) << holder->tag << " of level " << level + 1;
             }
         // No pumpkin on a platform that a Boost run (its own platform and five below, when a smash
-        // collects the boost) or a Flash breaks before the ball reaches it, but for one beside the
-        // top boost, which the ball takes first.
-        const int topBoost = boosts.empty() ? -1 : *std::min_element(boosts.begin(), boosts.end());
+        // collects the boost) or a Flash breaks before the ball reaches it.
         for (int p : pumpkins) {
             for (int b : boosts)
-                EXPECT_FALSE(p >= b && p <= b + 5 && !(p == b && b == topBoost))
-                    << "level " << level + 1 << ": pumpkin " << p << ", boost " << b;
+                EXPECT_FALSE(p >= b && p <= b + 5) << "level " << level + 1 << ": pumpkin " << p << ", boost " << b;
             for (int f : flashes) EXPECT_NE(p, f) << "level " << level + 1;
             // Nor on one that another pumpkin's prize (a Boost run from its platform, or a Flash)
             // breaks; pumpkins that share a platform stand in one pile.
@@ -418,15 +415,13 @@ TEST_F(Dressing, PumpkinsKeepOffWhatBoostRunsAndFlashesBreak) {
     EXPECT_FALSE(Base::PrizesSpare(tower({{3, {0, 0, 2}}, {9, {0, 0, 1}}}), 9, 1, 5, 5)) << "the pile above reaches it";
     // A boost collected while a run still breaks adds its five breaks to the run's.
     EXPECT_EQ(Base::RunEnd(tower({{6, {1, 0, 0}}, {8, {1, 0, 0}}}), 6, 5, 0, 5), 16);
-
-    EXPECT_EQ(Base::TopBoostIn(tower({{1, {1, 0, 0}}, {6, {1, 0, 0}}, {9, {1, 0, 0}}}), 2, 18, -1), 6);
-    EXPECT_EQ(Base::TopBoostIn(tower({{1, {1, 0, 0}}}), 2, 18, 7), 7) << "none in range";
 }
 
-TEST_F(Dressing, AShortTowerThatBoostRunsCoverPutsItsPumpkinsBesideTheTopBoost) {
+TEST_F(Dressing, AShortTowerThatBoostRunsCoverGetsNoPumpkins) {
     // Fifteen entries, boosts from the level table on every platform the draw can reach from 2 on,
-    // and the rest level's three pumpkins: no platform is clear of the runs, and none lies above the
-    // top boost in the pumpkins' range, so they stand beside it and are taken before it.
+    // and the rest level's three pumpkins: no platform is clear of the runs and none lies above the
+    // top boost in the pumpkins' range. Beside a boost a pumpkin is lost either way (taken after the
+    // boost, its platform breaks; taken first, a Flash prize drops the boost), so none is placed.
     WriteData("GradeSet.csv", LevelTable(300, [](int) {
                   LevelRow r;
                   r.degrees[0] = 13;
@@ -436,24 +431,6 @@ TEST_F(Dressing, AShortTowerThatBoostRunsCoverPutsItsPumpkinsBesideTheTopBoost) 
     SetConstant("PumpinBoxCount", 3);
     Base* base = StartLevel(9);
     ASSERT_EQ(base->platforms.size(), 15u);
-    // Holders on platform i tagged tag.
-    auto on = [&](size_t i, const char* tag) {
-        int n = 0;
-        for (const auto& child : base->platforms[i]->children()) n += child->CompareTag(tag);
-        return n;
-    };
-    size_t top = 2;
-    while (top < 13 && on(top, "boost") == 0) ++top;
-    ASSERT_LT(top, 13u);
-    EXPECT_EQ(on(top, "pumpin"), 3);
-    // Side by side: the ball takes the pile in one touch through its middle.
-    std::vector<float> angles;
-    for (const auto& child : base->platforms[top]->children())
-        if (child->CompareTag("pumpin")) angles.push_back(AngleRoundPole(*child));
-    std::sort(angles.begin(), angles.end(), [&](float a, float b) {
-        return std::remainder(a - angles[0], 360.0f) < std::remainder(b - angles[0], 360.0f);
-    });
-    ASSERT_EQ(angles.size(), 3u);
-    EXPECT_NEAR(std::remainder(angles[1] - angles[0], 360.0f), 8.0f, 0.1f);
-    EXPECT_NEAR(std::remainder(angles[2] - angles[1], 360.0f), 8.0f, 0.1f);
+    EXPECT_GT(CountTaggedInTower("boost"), 0);
+    EXPECT_EQ(CountTaggedInTower("pumpin"), 0);
 }
