@@ -97,6 +97,8 @@ TEST(Lab, TakesEveryPickupOfLevelsThatHideThemWell) {
         {60, 1, "two boosts and a flash break further than a plain run: a pile above them, none right below"},
         {90, 16, "a pile whose two Boost prizes take a boost and a flash along: no pumpkin in their reach"},
         {95, 9, "a pumpkin's Boost prize right above two boosts makes three runs at once: no pumpkin in their reach"},
+        {25, 21, "a pumpkin right below a long run: in the chain it lines the pumpkin up before the platform above"},
+        {109, 19, "boosts on two platforms in a row, reached in a long chain: it smashes the first platform clear of its boost"},
     };
     const fs::path out = fs::temp_directory_path() / ("ringfall-lab-pickups-" + std::to_string(::getpid()));
     for (const Case& c : cases) {

@@ -386,6 +386,17 @@ float Bot::TurnFor(const engine::GameObject& platform, const engine::GameObject*
     const bool bouncedHere = ball && ball->currentPlatform && ball->currentPlatform->parent() == &platform;
     const bool landFirst = below && ball && !bouncedHere && !ball->isInBoost && !MeansToDie() &&
                            (ball->scoreInRow > 2 * u || rise < -kFastFall);
+    // A landing here smashes the platform, whatever it lands on.
+    const bool smashes = ball && ball->scoreInRow > 3 * u;
+    // The nearest safe landing at least `clear` degrees from a turn, either way round.
+    auto landClearOf = [&](float turn, float clear, bool* found) {
+        for (float off = clear; off <= 180.0f; off += 2.0f)
+            for (float t : {turn - off, turn + off}) {
+                const float land = TurnToLandingNear(arcs, ballAngle, t, 0.0f, Landing::Safe, found);
+                if (*found) return land;
+            }
+        return turn;
+    };
     if (pickup) {
         // The middle of the pile the pickup is part of, and how far from it the ball still touches
         // all of it.
@@ -403,6 +414,14 @@ float Bot::TurnFor(const engine::GameObject& platform, const engine::GameObject*
         // fall on or land (land, to end the chain, before another pickup).
         if (OnePass()) {
             bool found = false;
+            // A boost that the smash of a landing collects starts its run from here with the ball
+            // slowed by the bounce, so the run breaks the platform below, and collects what is on it,
+            // before the ball gets there; through the boost at the speed of a long chain the ball
+            // would pass the platform below before the run's next break.
+            if (below && smashes && !ball->isInBoost && pickup->CompareTag("boost")) {
+                const float land = landClearOf(at, kPileClearDegrees, &found);
+                if (found) return land;
+            }
             const float land =
                 landFirst ? TurnToLandingNear(arcs, ballAngle, at, reach, Landing::Safe, &found) : 0.0f;
             return found ? land : TurnThroughPickup(arcs, ballAngle, at, reach);
@@ -431,18 +450,30 @@ float Bot::TurnFor(const engine::GameObject& platform, const engine::GameObject*
         // safe segment nearest to it and take it on the next hop up. A pile is taken whole: the ball
         // lands clear of all of it, or it would touch a part on the way down (and a Boost won from
         // that part would break the platform under the rest).
-        const float clear = hi > lo ? kPileClearDegrees + 0.5f * (hi - lo) : 0.0f;
-        for (float off = clear; clear > 0.0f && off <= 180.0f; off += 2.0f)
-            for (float turn : {at - off, at + off}) {
-                bool found = false;
-                const float land = TurnToLandingNear(arcs, ballAngle, turn, 0.0f, Landing::Safe, &found);
-                if (found) return land;
-            }
         bool found = false;
+        if (hi > lo) {
+            const float land = landClearOf(at, kPileClearDegrees + 0.5f * (hi - lo), &found);
+            if (found) return land;
+        }
         const float land = TurnToLandingNear(arcs, ballAngle, at, 180.0f, Landing::Safe, &found);
         return found ? land : TurnThroughPickup(arcs, ballAngle, at, reach);
     }
+    // Coming down close to the platform (after taking a pickup low over it): whatever is nearest of a
+    // gap and a safe segment, rather than a long turn that may not end before the landing.
+    if (ball && rise < 0.0f && height < kSweepHeight && !OnePass() && !MeansToDie())
+        return TurnToLandingNear(arcs, ballAngle, 0.0f, 180.0f, Landing::Either);
     if (below && !MeansToDie()) {
+        // Wherever the ball comes down here it goes on down (the landing smashes the platform, or a
+        // Boost run breaks it), so it lines a pumpkin below up already, on a segment if one is near,
+        // where the smash slows it down: no break collects a pumpkin, and the ball comes out of a long
+        // chain too fast to turn to one after passing this platform. (A break collects a boost or a
+        // flash.)
+        if (smashes && below->CompareTag("pumpin")) {
+            bool found = false;
+            const float land =
+                TurnToLandingNear(arcs, ballAngle, turnTo(*below), kPickupReachDegrees, Landing::Safe, &found);
+            return found ? land : turnTo(*below);
+        }
         if (landFirst) {
             bool found = false;
             const float land = TurnToLandingNear(arcs, ballAngle, turnTo(*below), 180.0f, Landing::Safe, &found);
@@ -460,10 +491,6 @@ float Bot::TurnFor(const engine::GameObject& platform, const engine::GameObject*
         const bool hasHazard =
             std::any_of(arcs.begin(), arcs.end(), [](const Arc& a) { return a.kind == Arc::Hazard; });
         aim = hasHazard ? Aim::Hazard : (ball && ball->scoreInRow > u ? Aim::Safe : Aim::Gap);
-    } else if (ball && rise < 0.0f && height < kSweepHeight && !OnePass()) {
-        // Coming down close to the platform (after taking a pickup low over it): whatever is nearest
-        // of a gap and a safe segment, rather than a long turn that may not end before the landing.
-        return TurnToLandingNear(arcs, ballAngle, 0.0f, 180.0f, Landing::Either);
     }
     return TurnToTarget(arcs, ballAngle, aim);
 }
