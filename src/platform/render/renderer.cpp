@@ -169,8 +169,8 @@ void main() { o_color = texture(u_texture, v_uv) * v_color * u_color; }
 )";
 
 // A picture laid pixel for pixel: the texture alone. On the software renderer every varying and every
-// multiply counts over a whole screen; this costs about 60 % of the colour program, and less than a
-// framebuffer blit.
+// multiply counts over a whole screen; this costs four fifths of the colour program on a multisampled
+// screen, and three fifths of a framebuffer blit on a single-sampled one.
 const char* kCopyFragment = R"(
 precision mediump float;
 in vec2 v_uv;
@@ -857,7 +857,7 @@ void UsePixelProgram(int w, int h, const Program& p) {
 
 // The picture onto the viewport as an opaque quad with the copy program, with one sample a pixel or
 // more. A framebuffer blit would do where the screen has one sample, but Mesa's software renderer
-// draws a blit through a shader of its own that costs more than this quad (10 against 6 ms of CPU a
+// draws a blit through a shader of its own that costs more than this quad (8 against 5 ms of CPU a
 // frame at 1080×1920); a multisampled screen takes no blit at all.
 void CompositeBackdrop(int vx, int vy, int vw, int vh) {
     State& s = S();
