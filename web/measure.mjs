@@ -105,11 +105,16 @@ if (runs > 0) {
       offline: false, latency, downloadThroughput: (mbits * 1e6) / 8, uploadThroughput: (mbits * 1e6) / 8,
     });
   }
-  // When the module was compiled, when main() started and when the first frame showed.
+  // When the module was compiled, when main() started and when the first frame showed, from the
+  // address's opening (the page's own figures count from its first script; a build from before the
+  // page said when that ran counts from there).
   async function firstFrame(page) {
     await page.goto(url);
     await page.waitForFunction(() => window.ringfall && window.ringfall.firstFrameMs !== null, null, { timeout: 120000 });
-    return page.evaluate(() => ({ compiled: window.ringfall.compiledMs, loaded: window.ringfall.loadedMs, first: window.ringfall.firstFrameMs }));
+    return page.evaluate(() => {
+      const r = window.ringfall, at = (ms) => (typeof ms === 'number' ? ms + (r.pageMs || 0) : ms);
+      return { compiled: at(r.compiledMs), loaded: at(r.loadedMs), first: at(r.firstFrameMs) };
+    });
   }
   const show = (visits) => {
     // A build from before the page noted its compile time has none.
@@ -120,7 +125,7 @@ if (runs > 0) {
     return `${m('first')} (compiled ${m('compiled')}, main ${m('loaded')})`;
   };
 
-  console.log(`\nfirst frame in headless Chromium (SwiftShader), median of ${runs} (ms from the page's start;`);
+  console.log(`\nfirst frame in headless Chromium (SwiftShader), median of ${runs} (ms from the address's opening;`);
   console.log(`in brackets when the module was compiled and main() started; visits ${staySeconds} s long):`);
   const kinds = ['first visit', 'second', 'later'];
   for (const link of [null, ...links]) {
