@@ -544,7 +544,17 @@ test('a new build is fetched in the background and taken whole at the next start
     await p.reload();
     await p.waitForFunction(() => window.ringfall && window.ringfall.firstFrameMs !== null, null, { timeout: 60000 });
     assert.equal(await p.evaluate(() => window.ringfall.version), old, 'no switch in the middle of a session');
-    await p.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration()).waiting, null, { timeout: 30000 });
+    // (waitForFunction would take an async check's promise itself for a yes.)
+    const found = await p.evaluate(() => new Promise((done) => {
+      const until = Date.now() + 30000;
+      const check = () => navigator.serviceWorker.getRegistration().then((r) => {
+        if (r && r.waiting) done(true);
+        else if (Date.now() > until) done(false);
+        else setTimeout(check, 100);
+      });
+      check();
+    }));
+    assert.ok(found, 'the browser finds the new worker while the old build is open');
     // Closed and started again: the new build, and only its copy is kept.
     let version = old;
     for (let tries = 0; tries < 10 && version === old; ++tries) {
