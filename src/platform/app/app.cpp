@@ -156,8 +156,8 @@ bool App::Open(const AppOptions& options, const std::function<void()>& meanwhile
         wo.vsync = options.vsync;
         wo.samples = options.samples;
 #ifdef __EMSCRIPTEN__
-        // The browser's antialiasing is fixed when its context is made, before anyone could ask
-        // whether it draws in software.
+        // The page has made the context already, and without samples where the browser draws in
+        // software (web/index.html); asking for them here hands that same context over.
         if (wo.samples < 0) wo.samples = 4;
         AdoptBrowserLanguage();
         window_ = CreateWebWindow(wo);
