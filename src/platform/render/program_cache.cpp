@@ -1,11 +1,10 @@
 #include "platform/render/program_cache.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -46,15 +45,6 @@ State& S() {
 
 std::string PathOf(std::string_view name) { return Folder() + "/" + std::string(name) + ".bin"; }
 
-bool MakeFolders(const std::string& path) {
-    for (size_t at = 1; at <= path.size(); ++at) {
-        if (at < path.size() && path[at] != '/') continue;
-        const std::string part = path.substr(0, at);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void SetFolder(std::string folder) {
@@ -91,9 +81,11 @@ std::optional<Binary> Load(std::string_view name, std::string_view key) {
 bool Save(std::string_view name, std::string_view key, const Binary& binary) {
     const std::string& folder = Folder();
     if (folder.empty() || S().unusable || binary.bytes.empty() || binary.bytes.size() > kMostBytes) return false;
-    if (!MakeFolders(folder)) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
         S().unusable = true;
-        Log::Warning("shader programs: cannot make the folder " + folder + " (" + std::strerror(errno) +
+        Log::Warning("shader programs: cannot make the folder " + folder + " (" + ec.message() +
                      "); they are compiled at every start");
         return false;
     }
