@@ -76,8 +76,11 @@ void TiliUpdate::Update() {
         const std::string shown = Countdown(R - elapsed);
         bool restart = false;
         if (elapsed > R) {
+            // Only a player left on the death screen is put back to the start: under a video
+            // (a revive being earned) the ball is just as still, and the restart would throw the
+            // reward away with the scene.
             mc* ball = mc::Instance();
-            restart = Base::currentSpirit == 0 && ball && !ball->isActive;
+            restart = Base::currentSpirit == 0 && ball && !ball->isActive && mc::stat == DEAD;
             const int n = R > 0 ? int(elapsed / R) : 0;
             Base::AddUserSprite(n, true);
             // What is left beyond whole points is dropped: the next point counts from now.

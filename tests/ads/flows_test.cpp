@@ -465,6 +465,27 @@ TEST_F(AdFlows, StaminaComesBackOnTimeAndAClockPutBackADayNeitherStallsItNorPays
     EXPECT_EQ(Base::currentSpirit, 5);
 }
 
+TEST_F(AdFlows, AStaminaPointThatComesDuringARevivingVideoLeavesTheReviveToTheVideo) {
+    Launch("sim:fill=1,latency=0.5,video=5,skip=0");
+    PlayAndDie();
+    ASSERT_TRUE(WaitFor([] { return On("btnRevive"); }, 3.0f));
+    // Out of stamina, with the next point two seconds into the video.
+    const int R = Config::Instance().value(Config::RespiritTime);
+    BaseProfile::setPrefs("spirit", 0);
+    Settings::SetString("LastSpiritAddTime", engine::Clock::Now().AddSeconds(2 - R).ToStoredText());
+    const engine::Ref<mc> ball(mc::Instance());
+    const RewardedCounts before = RewardedAds::counts;
+    Tap(Anywhere("btnRevive"));
+    ASSERT_TRUE(AdUp());
+    ASSERT_TRUE(WaitFor([] { return !AdUp(); }, 8.0f));
+    Steps(30);
+    EXPECT_EQ(RewardedAds::counts.granted, before.granted + 1);
+    EXPECT_EQ(Base::currentSpirit, 1) << "the point came all the same";
+    ASSERT_TRUE(ball.get()) << "the scene was reloaded under the video";
+    EXPECT_EQ(mc::stat, PLAYING);
+    EXPECT_TRUE(ball->isActive) << "revived";
+}
+
 TEST_F(AdFlows, AHellStagePressedWithoutStaminaSpendsNoTicketAndLeavesNoHellStateBehind) {
     Settings::SetInt("currentLevel", 19);
     Launch("none");
