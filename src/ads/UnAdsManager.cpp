@@ -213,6 +213,7 @@ void RewardedAds::OnShowFailure(const std::string& unitId, Ads::ShowError error,
     ++counts.failed;
     cbReward.Clear();
     Debug::Log("Error showing Ad Unit " + unitId + ": " + Ads::Name(error) + " - " + message);
+    if (onShowFailed) onShowFailed();
     LoadAd();
 }
 

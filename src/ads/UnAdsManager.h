@@ -6,6 +6,7 @@
 // given up is dropped.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,8 @@ class RewardedAds : public engine::Component {
     float retryDelay = 0.0f;
     // What the videos have done since launch (the bot reads them).
     static inline RewardedCounts counts;
+    // Told when a video the player asked for could not be played, so that the screens can say so.
+    static inline std::function<void()> onShowFailed;
 
     void Awake() override;
     void Update() override;

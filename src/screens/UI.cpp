@@ -89,6 +89,11 @@ void UI::Start() {
         if (UI* ui = UI::Instance())
             if (engine::Text* t = ui->hellTickets.get()) t->text = "x" + std::to_string(count);
     };
+    // A video that was asked for and could not play: the control that asked would otherwise just
+    // sit there again, and nothing was spent.
+    RewardedAds::onShowFailed = [] {
+        if (UI* ui = UI::Instance()) ui->MessageBox(LanguageLocalizationManager::Text("AD_FAILED"), "", {});
+    };
     updateDataCurrency();
     updateDataWallet();
 
@@ -132,6 +137,7 @@ void UI::OnDestroy() {
     // The next scene's controller installs its own; until then nobody shows the counters.
     BaseProfile::onCurrencyDisplay = nullptr;
     BaseProfile::onTicketsDisplay = nullptr;
+    RewardedAds::onShowFailed = nullptr;
 }
 
 void UI::ProgressStep() {

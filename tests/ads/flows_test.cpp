@@ -235,6 +235,51 @@ TEST_F(AdFlows, TheAdBoxPlaysItsVideoForTicketsAndForReviveMoney) {
     EXPECT_EQ(Base::currentReverseMoney, money + 1);
 }
 
+TEST_F(AdFlows, EveryVideoControlSaysSoWhenItsVideoCannotPlayAndGrantsNothing) {
+    // Each control that plays a video, opened as the player opens it; what it would grant.
+    struct Case {
+        const char* name;
+        std::function<engine::GameObject*()> open;
+        std::function<int()> held;
+    } cases[] = {
+        {"revive", [&] { PlayAndDie(); return Anywhere("btnRevive"); }, [] { return int(mc::stat); }},
+        {"free restart", [&] { PlayAndDie(); return Anywhere("restartADBTN"); }, [] { return int(mc::stat); }},
+        {"hell tickets",
+         [] {
+             UI::Instance()->showHellModeBox();
+             return Anywhere("getTickets");
+         },
+         [] { return Base::currentTickets; }},
+        {"gift row",
+         [this] {
+             UI::Instance()->shopShowControll->ShowShop(1);
+             Steps(3);
+             for (auto* r : engine::FindObjectsOfType<initGiftItem1>())
+                 if (r->_config.nID == 0) return r->gameObject()->FindChild("pricePill");
+             return static_cast<engine::GameObject*>(nullptr);
+         },
+         [] { return Base::currentSpirit; }},
+    };
+    for (const Case& c : cases) {
+        Settings::SetInt("currentLevel", 19);
+        Launch("sim:fill=1,latency=0.5,showfail=1");
+        engine::GameObject* control = c.open();
+        ASSERT_NE(control, nullptr) << c.name;
+        engine::Button* button = control->GetComponent<engine::Button>();
+        if (!button) button = control->parent()->GetComponent<engine::Button>();
+        ASSERT_TRUE(WaitFor([&] { return button->interactable && control->activeInHierarchy(); }, 3.0f)) << c.name;
+        const int before = c.held();
+        Tap(control);
+        UI* ui = UI::Instance();
+        ASSERT_TRUE(WaitFor([&] { return ui->messagebox->activeSelf(); }, 3.0f)) << c.name;
+        EXPECT_EQ(ui->messageText->GetComponent<engine::Text>()->text, LanguageLocalizationManager::Text("AD_FAILED"))
+            << c.name;
+        EXPECT_FALSE(AdUp()) << c.name;
+        EXPECT_EQ(c.held(), before) << c.name;
+        Quit();
+    }
+}
+
 TEST_F(AdFlows, AnAdPaidGiftOfferCanBeTakenTwiceInARow) {
     Launch("sim:fill=1,latency=1,video=2");
     UI::Instance()->shopShowControll->ShowShop(1);
