@@ -400,12 +400,14 @@ void BuildDeathScreen(UI& ui, GameObject* play) {
                                           "REVIVE", 60, "ad");
     video->interactable = false;
     video->onClick.AddListener<UI>(&ui, [](UI& u) { u.Revive(false); });
+    video->onRefused.AddListener<UI>(&ui, [](UI& u) { u.VideoNotReady(); });
     ui.btnRevive = video;
     g_built.btnRevive = video;
     engine::Button* restartAd = CaptionButton("restartADBTN", menu, AtCentre(0.0f, -350.0f, {680.0f, 160.0f}),
                                               "button_blue", "FREE_RESTART", 60, "ad");
     restartAd->interactable = false;
     restartAd->onClick.AddListener<UI>(&ui, [](UI& u) { u.RestartWithAd(); });
+    restartAd->onRefused.AddListener<UI>(&ui, [](UI& u) { u.VideoNotReady(); });
     g_built.restartADBTN = restartAd;
 
     // The plain restart, shown a second after the death screen.

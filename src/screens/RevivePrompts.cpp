@@ -111,6 +111,13 @@ engine::Button* AdRewardButton::Target() const {
     return GetComponent<engine::Button>();
 }
 
+void AdRewardButton::Start() {
+    if (engine::Button* b = Target())
+        b->onRefused.AddListener<AdRewardButton>(this, [](AdRewardButton&) {
+            if (UI* ui = UI::Instance()) ui->VideoNotReady();
+        });
+}
+
 void AdRewardButton::OnEnable() {
     UnAdsManager* ads = UnAdsManager::instance.get();
     if (ads && !ads->getStateLoadedReward()) ads->loadRewardedAds();

@@ -64,10 +64,12 @@ class ActiveSelf : public engine::Component {
 };
 
 // Next to a button that shows a rewarded video: the button is pressable only while a video is
-// loaded, and a load is asked for whenever the button is shown without one.
+// loaded, a load is asked for whenever the button is shown without one, and a tap while there is
+// none says the video is not ready.
 class AdRewardButton : public engine::Component {
     ENGINE_COMPONENT(AdRewardButton)
     engine::Ref<engine::Button> button;  // this object's button when not set
+    void Start() override;
     void OnEnable() override;
     void Update() override;
 

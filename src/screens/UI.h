@@ -161,6 +161,8 @@ class UI : public SingletonManager<UI> {
     // The death screen's restart-with-advertisement control: after a video watched to the end the
     // run restarts without charging stamina.
     void RestartWithAd();
+    // A video control tapped while no video is there: asks for one now and says it is not ready.
+    void VideoNotReady();
     void updateRivive();
 
     // ---- counters ------------------------------------------------------------------------------

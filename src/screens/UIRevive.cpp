@@ -84,6 +84,12 @@ void UI::RestartWithAd() {
     });
 }
 
+void UI::VideoNotReady() {
+    // The wait after a failed load is cut short: the player is asking now.
+    if (UnAdsManager* ads = UnAdsManager::instance.get()) ads->loadRewardedAds();
+    MessageBox(LanguageLocalizationManager::Text("ADNOTREADY"), "", UI_Callback::Click());
+}
+
 void UI::updateRivive() { SetText(ReviveCount, std::to_string(Base::currentReverseMoney)); }
 
 // ---- counters -----------------------------------------------------------------------------------

@@ -304,8 +304,10 @@ void initGiftItem1::Start() {
         }
     }
     shop::Show(adBadge.get(), _config.money.usemoney <= 0.0f && _config.money.seead > 0);
-    if (engine::Button* b = button())
+    if (engine::Button* b = button()) {
         b->onClick.AddListener<initGiftItem1>(this, [](initGiftItem1& row) { row.Buy(); });
+        b->onRefused.AddListener<initGiftItem1>(this, [](initGiftItem1& row) { row.Refused(); });
+    }
     Update();
 }
 
@@ -360,7 +362,29 @@ void initGiftItem1::Buy() {
         });
         return;
     }
-    if (pay(_config.money)) Deliver();
+    if (pay(_config.money)) {
+        Deliver();
+        return;
+    }
+    // Short of a currency: the price shows red, and the press says which one.
+    if (UI* ui = UI::Instance()) {
+        const GiftShopMoney& m = _config.money;
+        const char* key = Base::currentCoin < m.usecoin     ? "NOT_ENOUGH_COINS"
+                          : Base::currentCrown < m.usecrown ? "NOT_ENOUGH_CROWNS"
+                                                            : "NOT_ENOUGH_STAMINA";
+        ui->MessageBox(shop::Localized(key), "", {});
+    }
+}
+
+void initGiftItem1::Refused() {
+    // Real-money offers wait for a store; the stores that sell them say their own word.
+    if (_config.money.usemoney > 0.0f || _config.money.seead <= 0) return;
+    UI* ui = UI::Instance();
+    if (!ui) return;
+    if (CountedOffer(_config) && ADSLimitCount >= ADSLimitCountMax)
+        ui->MessageBox(shop::Localized("CLAIMED_TODAY"), "", {});
+    else
+        ui->VideoNotReady();
 }
 
 }  // namespace game

@@ -60,6 +60,8 @@ class initGiftItem1 : public engine::Component {
     void Set(const GiftItemConfigInstanceCSV& row);
     // The press handler.
     void Buy();
+    // A press while the row cannot be taken: says why (no video yet, today's videos used up).
+    void Refused();
     void startADS() {}
 
     // Grants every item of a bundle, in order.

@@ -235,13 +235,13 @@ TEST_F(AdFlows, TheAdBoxPlaysItsVideoForTicketsAndForReviveMoney) {
     EXPECT_EQ(Base::currentReverseMoney, money + 1);
 }
 
-TEST_F(AdFlows, EveryVideoControlSaysSoWhenItsVideoCannotPlayAndGrantsNothing) {
+TEST_F(AdFlows, EveryVideoControlSaysWhyWhenItsVideoIsNotThereOrCannotPlayAndGrantsNothing) {
     // Each control that plays a video, opened as the player opens it; what it would grant.
-    struct Case {
+    struct Control {
         const char* name;
         std::function<engine::GameObject*()> open;
         std::function<int()> held;
-    } cases[] = {
+    } controls[] = {
         {"revive", [&] { PlayAndDie(); return Anywhere("btnRevive"); }, [] { return int(mc::stat); }},
         {"free restart", [&] { PlayAndDie(); return Anywhere("restartADBTN"); }, [] { return int(mc::stat); }},
         {"hell tickets",
@@ -260,24 +260,34 @@ TEST_F(AdFlows, EveryVideoControlSaysSoWhenItsVideoCannotPlayAndGrantsNothing) {
          },
          [] { return Base::currentSpirit; }},
     };
-    for (const Case& c : cases) {
-        Settings::SetInt("currentLevel", 19);
-        Launch("sim:fill=1,latency=0.5,showfail=1");
-        engine::GameObject* control = c.open();
-        ASSERT_NE(control, nullptr) << c.name;
-        engine::Button* button = control->GetComponent<engine::Button>();
-        if (!button) button = control->parent()->GetComponent<engine::Button>();
-        ASSERT_TRUE(WaitFor([&] { return button->interactable && control->activeInHierarchy(); }, 3.0f)) << c.name;
-        const int before = c.held();
-        Tap(control);
-        UI* ui = UI::Instance();
-        ASSERT_TRUE(WaitFor([&] { return ui->messagebox->activeSelf(); }, 3.0f)) << c.name;
-        EXPECT_EQ(ui->messageText->GetComponent<engine::Text>()->text, LanguageLocalizationManager::Text("AD_FAILED"))
-            << c.name;
-        EXPECT_FALSE(AdUp()) << c.name;
-        EXPECT_EQ(c.held(), before) << c.name;
-        Quit();
-    }
+    // No video at all: the control is dim and a tap says the video is not ready. A video that
+    // fails as it starts: the control was lit, and the failure is told.
+    struct Network {
+        const char* settings;
+        bool lit;
+        const char* told;
+    } networks[] = {{"sim:fill=0,latency=0.5", false, "ADNOTREADY"}, {"sim:fill=1,latency=0.5,showfail=1", true, "AD_FAILED"}};
+    for (const Network& n : networks)
+        for (const Control& c : controls) {
+            Settings::SetInt("currentLevel", 19);
+            Launch(n.settings);
+            engine::GameObject* control = c.open();
+            ASSERT_NE(control, nullptr) << c.name;
+            engine::Button* button = control->GetComponent<engine::Button>();
+            if (!button) button = control->parent()->GetComponent<engine::Button>();
+            EXPECT_EQ(WaitFor([&] { return button->interactable && control->activeInHierarchy(); }, 3.0f), n.lit)
+                << c.name << " " << n.settings;
+            ASSERT_TRUE(control->activeInHierarchy()) << c.name;
+            const int before = c.held();
+            Tap(control);
+            UI* ui = UI::Instance();
+            ASSERT_TRUE(WaitFor([&] { return ui->messagebox->activeSelf(); }, 3.0f)) << c.name << " " << n.settings;
+            EXPECT_EQ(ui->messageText->GetComponent<engine::Text>()->text, LanguageLocalizationManager::Text(n.told))
+                << c.name;
+            EXPECT_FALSE(AdUp()) << c.name;
+            EXPECT_EQ(c.held(), before) << c.name;
+            Quit();
+        }
 }
 
 TEST_F(AdFlows, AnAdPaidGiftOfferCanBeTakenTwiceInARow) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "config/Config.h"
+#include "infra/LanguageLocalizationManager.h"
 #include "platform/app/app.h"
 #include "platform/core/clock.h"
 #include "platform/core/time.h"
@@ -107,10 +108,13 @@ TEST_F(ShopScene, MenuEntryOpensTheShopAndARowIsBoughtWithThePointer) {
     EXPECT_EQ(Base::currentSpirit, stamina + 10);
     EXPECT_EQ(engine::Settings::GetInt("currentCoin", -1), 50);
 
-    // Short of coins now: a second press changes nothing.
+    // Short of coins now: a second press changes nothing and says why.
     Tap(Row(1)->FindChild("pricePill"));
     EXPECT_EQ(Base::currentCoin, 50);
     EXPECT_EQ(Base::currentSpirit, stamina + 10);
+    ASSERT_TRUE(ui->messagebox->activeSelf());
+    EXPECT_EQ(ui->messageText->GetComponent<engine::Text>()->text, LanguageLocalizationManager::Text("NOT_ENOUGH_COINS"));
+    ui->CloseMessageBox(0);
 
     // No store on this target: no real-money offer is shown, and the no-ads page, which sells only
     // for real money, has no tab; the other three tabs stand centred.

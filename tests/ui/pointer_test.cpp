@@ -136,6 +136,18 @@ TEST_F(Clicks, CanvasGroupsDisableTheirButtonsAndTintShowsTheState) {
     Tap(at);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(img->tint, b->colors.normalColor);
+
+    // A button that is itself not interactable tells its refusal listeners instead (the control
+    // can say why); one that a group disables tells nobody.
+    int refused = 0;
+    b->onRefused.AddListener([&] { ++refused; });
+    b->interactable = false;
+    Tap(at);
+    EXPECT_EQ(refused, 1);
+    group->interactable = false;
+    Tap(at);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(Clicks, ListenersCanChangeTheListAndTheScene) {

@@ -41,7 +41,10 @@ void Button::OnPointerUp(const PointerEventData&) {
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
-    if (IsInteractable()) onClick.Invoke();
+    if (IsInteractable())
+        onClick.Invoke();
+    else if (GroupsAllowInteraction(gameObject()))
+        onRefused.Invoke();
 }
 
 // The look follows interactable changes made by game code during the frame.

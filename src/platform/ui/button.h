@@ -1,4 +1,5 @@
-// Buttons: a click calls the onClick listeners while the button is interactable; the target graphic
+// Buttons: a click calls the onClick listeners while the button is interactable, and the onRefused
+// listeners while it is not (so that a control that cannot work now can say why); the target graphic
 // is tinted for the normal, pressed and disabled looks.
 #pragma once
 
@@ -22,6 +23,9 @@ class Button : public Component,
     ENGINE_COMPONENT(Button)
     ENGINE_KIND_LIST(Button)
     UIEvent onClick;
+    // A click while the button itself is not interactable; none while a canvas group above it
+    // forbids interaction (a box over it, a screen on its way).
+    UIEvent onRefused;
     bool interactable = true;
     // Tinted by state; the Graphic on the same object when not set.
     Ref<Graphic> targetGraphic;
