@@ -340,6 +340,11 @@ TEST_F(AdFlows, TheReviveVideoOfferCountsItsVideosOnItsLabelUpToTheDaysLimit) {
     }
     EXPECT_EQ(Base::currentReverseMoney, money + 2);
     EXPECT_FALSE(WaitFor(ready, 3.0f)) << "the day's videos are used up, loaded video or not";
+    Tap(row()->FindChild("pricePill"));
+    ASSERT_TRUE(UI::Instance()->messagebox->activeSelf());
+    EXPECT_EQ(UI::Instance()->messageText->GetComponent<engine::Text>()->text,
+              LanguageLocalizationManager::Text("CLAIMED_TODAY"));
+    UI::Instance()->CloseMessageBox(0);
 
     // The clock put back keeps the count; the next day starts it again.
     for (auto [hours, shown] : {std::pair{-24, "5/5"}, std::pair{48, "0/5"}}) {
