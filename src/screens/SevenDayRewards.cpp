@@ -181,9 +181,17 @@ void Activity7dayPanel::Start() {
     // The login day must be counted before deciding whether a reward waits; counting twice on one
     // day changes nothing, so it does not matter whose start hook comes first.
     M_7dayShowCheck::CountLoginDay();
+    checkedDate_ = engine::Clock::Now().date();
     // The panel waits to be opened: the menu entry wears a mark while a reward is due, so the
     // player meets the menu first and is not stopped by one more box on every new day.
     Refresh();
+}
+
+void Activity7dayPanel::Update() {
+    const engine::DateTime today = engine::Clock::Now().date();
+    if (today == checkedDate_) return;
+    checkedDate_ = today;
+    if (M_7dayShowCheck::CountLoginDay()) Refresh();
 }
 
 void Activity7dayPanel::Open() {

@@ -74,6 +74,9 @@ class Activity7dayPanel : public engine::Component {
     engine::Ref<engine::GameObject> menuBadge;  // the menu button's mark of a reward waiting
 
     void Start() override;
+    // A game left open over midnight on the menu (a phone's game brought back from the background
+    // the next morning) begins the new login day there, not only at the next scene start.
+    void Update() override;
 
     void Open();
     void Close();
@@ -85,6 +88,9 @@ class Activity7dayPanel : public engine::Component {
     // The reward due now: its table entry (0..7), or nothing when today's is already taken or no
     // login day has been counted.
     static std::optional<int> DueEntry(const engine::DateTime& now);
+
+private:
+    engine::DateTime checkedDate_;  // the calendar date whose login day was last counted
 };
 
 }  // namespace game

@@ -29,6 +29,8 @@
 #include "run/mc.h"
 #include "scene/GameSetup.h"
 #include "screens/HellStage.h"
+#include "screens/M_7dayShowCheck.h"
+#include "screens/SevenDayRewards.h"
 #include "screens/UI.h"
 #include "shop/ShopPanels.h"
 #include "shop/TimeCountDownShowGift.h"
@@ -583,6 +585,20 @@ TEST_F(AdFlows, SevenLoginDaysInARowThenAnEighthAndNoneForAClockPutBack) {
     }
 }
 
+TEST_F(AdFlows, AGameLeftOpenOnTheMenuOverMidnightBeginsTheNewDayThere) {
+    Launch("none", "2027-01-03T23:59:30");
+    Activity7dayPanel* daily = engine::FindObjectOfType<Activity7dayPanel>();
+    ASSERT_NE(daily, nullptr);
+    daily->Claim();
+    Steps(2);
+    ASSERT_FALSE(daily->menuBadge->activeSelf());
+    const int stamina = Base::currentSpirit;
+    Steps(60 * 60);
+    EXPECT_EQ(Base::rewardsTimes, 2);
+    EXPECT_EQ(Base::currentSpirit, stamina + M_7dayShowCheck::kDailySpirit);
+    EXPECT_TRUE(daily->menuBadge->activeSelf()) << "the second day's reward waits";
+}
+
 TEST_F(AdFlows, TheTimedOfferCountsOnAcrossARestartOfTheGame) {
     engine::Store::SetAvailable(true);  // its bundles are sold for real money
     Settings::SetInt(GiftOfferKeys::kUnlocked, 1);
@@ -608,5 +624,6 @@ TEST_F(AdFlows, TheTimedOfferCountsOnAcrossARestartOfTheGame) {
     EXPECT_EQ(offer->GetComponent<TimeCountDownShowGift>()->timeLeft->text,
               "00:14:" + std::to_string(59 - int(after)));
 }
+
 
 }  // namespace
