@@ -649,7 +649,8 @@ void BuildAdScreen() {
     GameObject* root = GameObject::Create("AdCanvas");
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->referenceResolution = {kCanvasWidth, kCanvasHeight};
-    canvas->matchWidthOrHeight = 0.0f;
+    // Scaled as the screens' canvas is, so that the banner stays under the controls of a wide window.
+    canvas->screenMatchMode = engine::Canvas::ScreenMatchMode::Expand;
     canvas->sortingOrder = 100;
     auto* screen = root->AddComponent<AdScreen>();
 
@@ -760,7 +761,6 @@ void BuildScreens() {
     GameObject* root = GameObject::Create("Canvas");
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->referenceResolution = {kCanvasWidth, kCanvasHeight};
-    canvas->matchWidthOrHeight = 0.0f;
     auto* ui = root->AddComponent<UI>();
     g_built.ui = ui;
     auto* click = root->AddComponent<engine::AudioSource>(engine::AudioClip::Load("click"));

@@ -539,6 +539,7 @@ GameObject* BoxesParent() {
     GameObject* root = GameObject::Create("ShopCanvas");
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->referenceResolution = {kCanvasW, kCanvasH};
+    canvas->screenMatchMode = engine::Canvas::ScreenMatchMode::Expand;
     return ui::Object("secondFuncBox", root, Place::Fill());
 }
 

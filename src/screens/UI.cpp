@@ -11,7 +11,6 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
 #include "platform/storage/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -63,13 +62,10 @@ void UI::Awake() {
         if (engine::GameObject* t = box->FindChild("revive2/ADLOAD")) adLoadText_ = t->GetComponent<engine::Text>();
         if (engine::GameObject* c = box->FindChild("revive2/CIRCLE")) adCircle_ = c->GetComponent<engine::Image>();
     }
-    // A screen narrower than the layout keeps the whole width; a wider one keeps the whole height.
-    if (auto* canvas = GetComponent<engine::Canvas>()) {
-        const glm::vec2 ref = canvas->referenceResolution;
-        const float sx = float(engine::Screen::width()) / ref.x;
-        const float sy = float(engine::Screen::height()) / ref.y;
-        canvas->matchWidthOrHeight = sx <= sy ? 0.0f : 1.0f;
-    }
+    // A screen narrower than the layout keeps the whole width; a wider one keeps the whole height,
+    // and the choice follows the window when it is resized or goes full screen.
+    if (auto* canvas = GetComponent<engine::Canvas>())
+        canvas->screenMatchMode = engine::Canvas::ScreenMatchMode::Expand;
 }
 
 void UI::Start() {

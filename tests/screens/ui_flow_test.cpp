@@ -1,9 +1,10 @@
 // The screen controller on the real scene: the message box's two modes and its refusals, the revive
 // price and the first death's time, the hell-mode entry, the sound and vibration switches, the
-// progress bar and the restart control's delay.
+// progress bar, the restart control's delay and the screens on a window that changes shape.
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "screens/LocalizedText.h"
 #include "screens_fixture.h"
 
@@ -213,6 +214,23 @@ TEST_F(Flow, RestartControlAppearsASecondAfterTheDeathScreen) {
     EXPECT_FALSE(controller->restartBTN->activeSelf());
     Frames(6);
     EXPECT_TRUE(controller->restartBTN->activeSelf());
+}
+
+// A window that goes wide (full screen, a resize) keeps every screen whole: the screens and the ad
+// canvas scale alike, the death screen's lowest control stays on the screen and the banner under it.
+TEST_F(Flow, ScreensFollowTheWindowWhenItChangesShape) {
+    GameObject* adCanvas = engine::Find("AdCanvas");
+    ASSERT_NE(adCanvas, nullptr);
+    auto* restart = engine::RectTransform::Of(Widget("restartBTN"));
+    auto* banner = engine::RectTransform::Of(adCanvas->FindDeep("banner"));
+    for (glm::ivec2 size : {glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}, glm::ivec2{390, 844}}) {
+        engine::Screen::SetSize(size.x, size.y);
+        Frame();
+        const engine::Rect r = restart->screenRect(), b = banner->screenRect();
+        EXPECT_GE(r.yMin(), b.yMax()) << size.x << "x" << size.y;
+        EXPECT_LE(r.yMax(), float(size.y)) << size.x << "x" << size.y;
+        EXPECT_FLOAT_EQ(restart->pixelScale(), banner->pixelScale()) << size.x << "x" << size.y;
+    }
 }
 
 TEST_F(Flow, SecondLevelBoxesReturnToTheMenuOnlyBetweenRuns) {

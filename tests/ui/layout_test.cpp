@@ -31,6 +31,10 @@ TEST(CanvasScale, MatchBlendsWidthAndHeightOnALogScale) {
         EXPECT_NEAR(Canvas::ScaleFor(c.screen, {1080, 1920}, c.match), c.scale, 1e-4f)
             << c.screen.x << "x" << c.screen.y << " match " << c.match;
     EXPECT_EQ(Canvas::ScaleFor({0, 960}, {1080, 1920}, 0), 1.0f);
+    // Expand keeps the whole reference on the screen whatever the match says.
+    const auto expand = Canvas::ScreenMatchMode::Expand;
+    EXPECT_NEAR(Canvas::ScaleFor({1920, 1080}, {1080, 1920}, 0.0f, expand), 0.5625f, 1e-4f);
+    EXPECT_NEAR(Canvas::ScaleFor({720, 1600}, {1080, 1920}, 1.0f, expand), 0.666667f, 1e-4f);
 }
 
 class RectLayout : public UiFixture {};

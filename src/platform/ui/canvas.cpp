@@ -21,8 +21,9 @@ Registry& R() {
 }
 }  // namespace
 
-float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
+float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match, ScreenMatchMode mode) {
     if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
+    if (mode == ScreenMatchMode::Expand) return std::min(screen.x / reference.x, screen.y / reference.y);
     // Blending on a log scale: halfway between a scale of 2 and 0.5 is 1, not 1.25.
     float logW = std::log2(screen.x / reference.x);
     float logH = std::log2(screen.y / reference.y);
@@ -33,7 +34,7 @@ float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
 float Canvas::scaleFactor() const {
     if (scaleMode == ScaleMode::ConstantPixelSize)
         return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
-    return ScaleFor(Screen::safeArea().size(), referenceResolution, matchWidthOrHeight);
+    return ScaleFor(Screen::safeArea().size(), referenceResolution, matchWidthOrHeight, screenMatchMode);
 }
 
 glm::vec2 Canvas::size() const { return Screen::safeArea().size() / scaleFactor(); }

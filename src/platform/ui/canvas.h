@@ -19,6 +19,11 @@ class Canvas : public Component {
     // 0 scales with the width, 1 with the height, between blends the two (on a log scale, so that a
     // screen twice as wide and half as tall keeps scale 1 at 0.5).
     float matchWidthOrHeight = 0.0f;
+    // Expand keeps the whole reference rectangle on the screen instead: the width's scale on a screen
+    // narrower than the reference shape, the height's on a wider one, decided again whenever the
+    // window changes shape (a resize, full screen, a phone turned on its side).
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float constantScaleFactor = 1.0f;  // ConstantPixelSize
     // Canvases draw in increasing order; the highest receives the pointer first.
     int sortingOrder = 0;
@@ -32,7 +37,8 @@ class Canvas : public Component {
     // The outermost canvas draws; a canvas inside another is part of the outer one.
     bool isRootCanvas() const;
 
-    static float ScaleFor(glm::vec2 screen, glm::vec2 reference, float match);
+    static float ScaleFor(glm::vec2 screen, glm::vec2 reference, float match,
+                          ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight);
     // Enabled root canvases in drawing order.
     static std::vector<Canvas*> Sorted();
 
