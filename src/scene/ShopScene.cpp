@@ -313,8 +313,9 @@ void BuildShopPanel(GameObject* boxes, GameObject* templates) {
                     Place::At({0.5f, 1.0f}, {x, -chipH * 0.5f}, {chipW, chipH}), game::Icon("panel_dark"));
         chip->GetComponent<engine::Image>()->color = kPill;
         control->pageChips.push_back(chip->gameObject());
-        IconPic("Icon", chip->gameObject(), Place::At({0.5f, 1.0f}, {0.0f, -42.0f}, {60.0f, 60.0f}), p.icon);
-        Words("Text", chip->gameObject(), Place{{0, 0}, {1, 0}, {0.0f, 40.0f}, {-12.0f, 70.0f}}, p.key, 30, kWhite);
+        IconPic("Icon", chip->gameObject(), Place::At({0.5f, 1.0f}, {0.0f, -36.0f}, {52.0f, 52.0f}), p.icon);
+        // Two lines of a long caption stay clear of the chip's rim and of its icon.
+        Words("Text", chip->gameObject(), Place{{0, 0}, {1, 0}, {0.0f, 48.0f}, {-20.0f, 72.0f}}, p.key, 30, kWhite);
         const int type = p.type;
         chip->onClick.AddListener<ShopShowControll>(control,
                                                     [type](ShopShowControll& s) { s.ShowShop(type); });
