@@ -123,7 +123,11 @@ void ShopShowControll::HideType(int value) {
 }
 
 void ShopShowControll::MarkPage(int type) {
-    for (size_t i = 0; i < pageMarks.size(); ++i) shop::Show(pageMarks[i].get(), int(i) == type);
+    // A page whose tab is hidden (it sells nothing now) has no mark: its place belongs to another tab.
+    for (size_t i = 0; i < pageMarks.size(); ++i) {
+        engine::GameObject* chip = i < pageChips.size() ? pageChips[i].get() : nullptr;
+        shop::Show(pageMarks[i].get(), int(i) == type && (!chip || chip->activeSelf()));
+    }
 }
 
 void ShopShowControll::LayoutPages() {

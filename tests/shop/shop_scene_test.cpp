@@ -126,13 +126,14 @@ TEST_F(ShopScene, MenuEntryOpensTheShopAndARowIsBoughtWithThePointer) {
         EXPECT_FLOAT_EQ(chip->GetComponent<engine::RectTransform>()->anchoredPosition.x,
                         x * ui->shopShowControll->chipStep) << page;
     }
-    // A page opened with nothing on it says so.
+    // A page opened with nothing on it says so, and marks no tab: its own is hidden.
     engine::GameObject* empty = shop->FindDeep("empty");
     EXPECT_FALSE(empty->activeSelf());
     ui->shopShowControll->ShowShop(3);
     Steps(1);
     EXPECT_EQ(ui->_giftShop->copyLast.get(), nullptr);
     EXPECT_TRUE(empty->activeSelf());
+    for (const auto& mark : ui->shopShowControll->pageMarks) EXPECT_FALSE(mark->activeSelf());
     Tap(shop->FindDeep("page_1"));
     EXPECT_FALSE(empty->activeSelf());
 
