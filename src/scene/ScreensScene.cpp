@@ -429,8 +429,8 @@ void BuildLevelComplete(GameObject* play) {
     Shade(menu);
     g_built.finishMenu = menu;
     ui::Picture("glow", menu, AtCentre(0.0f, 640.0f, {900.0f, 500.0f}), Icon("glow"), Color(1.0f, 0.85f, 0.4f, 0.55f));
-    Number("finishLevelText", menu, AtCentre(0.0f, 640.0f, {980.0f, 140.0f}), "", 96, kWhite)->horizontalOverflow =
-        engine::HorizontalWrapMode::Wrap;
+    // One line, shrunk when long: a second line ran into the stars ("THIS STAGE PASSED", Russian).
+    Number("finishLevelText", menu, AtCentre(0.0f, 640.0f, {980.0f, 140.0f}), "", 96, kWhite);
     // The stars pop in one by one once the screen is up; the line under them says what they are for.
     GameObject* starRow = ui::Object("finishStars", menu, AtCentre(0.0f, 430.0f, {560.0f, 180.0f}));
     auto* stars = starRow->AddComponent<FinishStars>();
