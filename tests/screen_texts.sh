@@ -37,7 +37,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # NAME FRAMES ARGS: the boxes open on the third frame and settle; a run dies or wins at frame 60, a
-# hell stage (which opens with the camera's move) at frame 120.
+# hell stage (which opens with the camera's move) at frame 120; the death screen's plain restart
+# comes a second after the screen.
 screens=(
     "menu 80"
     "settings 40 screen=settings" "message 40 screen=message" "hell-box 40 screen=hell"
@@ -47,7 +48,7 @@ screens=(
     "shop-noads 40 shop=noads" "shop-all 40 shop=all" "shop-skins 40 shop=skins"
     "trade-stamina 40 shop=trade0" "trade-revive 40 shop=trade1" "trade-tickets 40 shop=trade2"
     "offer 40 shop=offer"
-    "play 130 screen=play" "death 130 screen=death" "complete 130 screen=complete"
+    "play 130 screen=play" "death 190 screen=death" "complete 130 screen=complete"
     "hell-play 190 screen=hellplay" "hell-death 260 screen=helldeath" "hell-complete 260 screen=hellcomplete"
     "leaderboard 40 screen=leaderboard" "ad-card 130 screen=adcard"
 )
