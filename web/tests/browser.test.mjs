@@ -299,6 +299,41 @@ test('settings live in localStorage, typed, and survive a reload', async () => {
   assert.equal((await probe()).lang, 'de_DE.UTF-8');
 });
 
+// Each tab keeps the whole profile in memory and writes it through: an older tab that went on
+// would put its stale copy over the newer tab's saves.
+test('a newer tab takes the game over: the older one stops and falls silent, and a tap there takes it back', async () => {
+  await load();
+  const spot = await at(0.5, 0.6);
+  await page.touchscreen.tap(spot.page.x, spot.page.y);  // opens the sound
+  await page.waitForFunction(() => Object.values(AL.contexts).some((c) => c && c.audioCtx.state === 'running'));
+  const newer = await context.newPage();
+  newer.on('pageerror', (e) => pageErrors.push(e.message));
+  const firstFrame = (p) => p.waitForFunction(() => window.ringfall && window.ringfall.firstFrameMs !== null, null, { timeout: 60000 });
+  const frames = (p) => p.evaluate(() => window.ringfall.probe().frames);
+  try {
+    await newer.goto(base + '?resolution=fixed');
+    await firstFrame(newer);
+    await page.waitForFunction(() => window.ringfall.events.includes('taken-over'));
+    const stoppedAt = await frames(page);
+    await newer.waitForFunction((n) => window.ringfall.probe().frames > n, (await frames(newer)) + 10);
+    assert.equal(await frames(page), stoppedAt, 'the older tab runs no frame, so it saves nothing');
+    assert.match(await page.textContent('#message'), /anderen Tab/);
+    // Coming back to the older tab does not start its sound again.
+    await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+    await page.waitForTimeout(200);
+    assert.deepEqual(await page.evaluate(() => Object.values(AL.contexts).filter(Boolean).map((c) => c.audioCtx.state)), ['suspended']);
+    // A tap on the notice plays here again, and the other tab steps aside in turn.
+    const reloaded = page.waitForEvent('framenavigated');
+    await page.touchscreen.tap(spot.page.x, spot.page.y);
+    await reloaded;
+    await firstFrame(page);
+    await newer.waitForFunction(() => window.ringfall.events.includes('taken-over'));
+    assert.equal(await page.evaluate(() => window.ringfall.events.includes('taken-over')), false);
+  } finally {
+    await newer.close();
+  }
+});
+
 test('the address chooses the ad network and the clock: a house card comes up for the shop\'s video offer and closes', async () => {
   await load('?resolution=fixed&ads=sim:house=1,fill=1,latency=0.2&clock=2027-01-03T09:00');
   // The profile stamps the launch with the game's clock, not the machine's.

@@ -1,8 +1,9 @@
 // The browser backend: the page's canvas with a WebGL 2 context (restored when the browser takes it
 // away), touch anywhere on the page (and the mouse on a desktop browser) as the primary pointer, the
 // few keys the game reads, the safe area of notched screens, a drawing resolution that follows the
-// frame rate, the frame loop driven by the browser's animation frames, and the paintings the page
-// keeps from one visit to the next. Web build only.
+// frame rate, the frame loop driven by the browser's animation frames, the paintings the page
+// keeps from one visit to the next, and the game stepping aside for a newer tab of itself. Web build
+// only.
 //
 // Emscripten's own GLFW is not used here: in this emscripten it reads touch events through a field
 // only its SDL port fills in, so taps never reach it. The html5 API gives touch points directly.
@@ -79,6 +80,18 @@ EM_JS(void, ringfall_canvas_place, (double* at, double* safe), {
 
 EM_JS(int, ringfall_fixed_resolution, (), { return Module.fixedResolution ? 1 : 0; });
 
+// 1 once a newer tab of the game has claimed the profile (web/index.html): this one must not write
+// its older copy over that tab's saves.
+EM_JS(int, ringfall_other_tab_plays, (), {
+    if (!Module.tab) return 0;
+    try {
+        var owner = window.localStorage.getItem("ringfall-tab");
+        return owner !== null && owner !== Module.tab ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+
 class WebWindow;
 WebWindow* g_window = nullptr;  // the one window, for the frame loop
 
@@ -154,6 +167,14 @@ public:
     }
 
     bool Poll(Input::FrameState& s) override {
+        // Another tab plays on: this one closes as a window would, before its frame saves anything.
+        if (!stopped_ && ringfall_other_tab_plays()) {
+            stopped_ = true;
+            Log::Info("the game was opened in another tab, which plays on; this one stops");
+            ringfall_audio_pause(1);
+            ringfall_page_event("taken-over", "");
+        }
+        if (stopped_) return false;
         FitCanvas();
         s = state_;
         // A tap can start and end between two frames; the game must still see the press, so it is
@@ -309,6 +330,7 @@ private:
 
     static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
         auto* self = static_cast<WebWindow*>(user);
+        if (self->stopped_) return EM_FALSE;  // a stopped game stays silent
         ringfall_audio_pause(e->hidden ? 1 : 0);
         // A finger on the screen when the page went away never lifts as far as the page knows.
         if (e->hidden) {
@@ -353,6 +375,7 @@ private:
     long touchId_ = -1;
     Rect safe_;
     bool lost_ = false;
+    bool stopped_ = false;  // another tab took the game over
     double lastFrame_ = 0;  // ms
     double firstFrame_ = 0;  // ms
     // The page's ?resolution=fixed (tests, measurements) keeps the device's full resolution.
