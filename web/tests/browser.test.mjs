@@ -265,6 +265,21 @@ test('leaving the page lifts a held finger and pauses the sound; coming back res
   await waitFrames(2);
 });
 
+test('a back gesture during the game says how to leave instead of leaving; a second one leaves', async () => {
+  await load();
+  const spot = await at(0.5, 0.6);
+  await page.touchscreen.tap(spot.page.x, spot.page.y);
+  await page.evaluate(() => { window.__same = true; });
+  await page.goBack();
+  await waitFrames(3);
+  assert.equal(await page.evaluate(() => window.__same), true, 'still the same game');
+  assert.match(await page.textContent('#toast'), /Noch einmal zurück/);
+  assert.equal(await page.evaluate(() => document.getElementById('toast').classList.contains('gone')), false);
+  await page.goBack();
+  await page.waitForFunction(() => !window.__same);
+  await load();
+});
+
 test('settings live in localStorage, typed, and survive a reload', async () => {
   await page.evaluate(() => {
     const items = {
