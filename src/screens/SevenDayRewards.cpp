@@ -1,5 +1,6 @@
 #include "screens/SevenDayRewards.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "config/CSV.h"
@@ -98,6 +99,12 @@ bool Acitivity7DayInit::LoopRewardOpen(const engine::DateTime& now) {
     return when->date() < now.date();
 }
 
+bool Acitivity7DayInit::Claimed(int day) {
+    // A profile from before the days were recorded one by one: every day passed counts as taken.
+    if (!engine::Settings::HasKey(Activity7dayPanel::kClaimedDaysKey)) return true;
+    return day >= 1 && day <= 7 && (engine::Settings::GetInt(Activity7dayPanel::kClaimedDaysKey, 0) >> (day - 1) & 1);
+}
+
 void Acitivity7DayInit::init() {
     const std::optional<int> day = getDayNum();
     if (!day) {
@@ -133,7 +140,7 @@ void Acitivity7DayInit::init() {
         Show(today, false);
         if (d < a) {
             Show(mask, true);
-            Show(stamp, true);
+            Show(stamp, Claimed(d));
         } else if (d == a) {
             Show(today, true);
         } else {
@@ -212,8 +219,14 @@ bool Activity7dayPanel::Claim() {
     const DayReward reward = RewardOf(config ? config->Entry(*due) : nullptr);
     if (*due == 7)
         engine::Settings::SetString("SignLoopDate", now.ToGeneralText());
-    else
+    else {
+        // Days whose reward was taken before they were recorded one by one: up to the last claim.
+        const int before = engine::Settings::HasKey(kClaimedDaysKey)
+                               ? engine::Settings::GetInt(kClaimedDaysKey, 0)
+                               : (1 << std::min(engine::Settings::GetInt(kClaimDayKey, 0), 7)) - 1;
+        engine::Settings::SetInt(kClaimedDaysKey, before | 1 << *due);
         engine::Settings::SetInt(kClaimDayKey, Base::rewardsTimes);
+    }
     if (reward.revive > 0) Base::AddRiviveMoney(reward.revive);
     if (reward.spirit > 0) Base::AddUserSprite(reward.spirit, false);
     Refresh();

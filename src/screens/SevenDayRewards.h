@@ -55,18 +55,22 @@ class Acitivity7DayInit : public engine::Component {
 
     // "SignLoopDate" leaves the repeating reward claimable: never claimed, or claimed before today.
     static bool LoopRewardOpen(const engine::DateTime& now);
+    // Whether the reward of day 1 to 7 was taken; a past day whose reward was not wears no stamp.
+    static bool Claimed(int day);
 };
 
 // On the object that holds the seven-day panel (its child "7day") and the revive-money prompt. Opens
 // the panel from the menu entry, marks that entry while a reward is due, and claims the reward.
 //
 // The claim is this game's own: the login-day counter says which day's reward is due, the key
-// "7dayClaimDay" remembers the last login day whose reward was taken, and the repeating reward is
+// "7dayClaimDay" remembers the last login day whose reward was taken, "7dayClaimedDays" which of the
+// seven days' rewards were (one bit a day), and the repeating reward is
 // taken once per calendar day through "SignLoopDate". Opening the panel stamps "7dayUIOpenTime", so
 // the revive-money prompt keeps away for an hour after the player saw the rewards.
 class Activity7dayPanel : public engine::Component {
     ENGINE_COMPONENT(Activity7dayPanel)
     static constexpr const char* kClaimDayKey = "7dayClaimDay";
+    static constexpr const char* kClaimedDaysKey = "7dayClaimedDays";
 
     engine::Ref<engine::GameObject> panel;      // the "7day" child
     engine::Ref<engine::Button> claimButton;    // takes today's reward

@@ -625,5 +625,4 @@ TEST_F(AdFlows, TheTimedOfferCountsOnAcrossARestartOfTheGame) {
               "00:14:" + std::to_string(59 - int(after)));
 }
 
-
 }  // namespace

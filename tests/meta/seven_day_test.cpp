@@ -104,6 +104,26 @@ TEST_F(SevenDayTest, TodaysRewardIsClaimedOnce) {
     EXPECT_EQ(Activity7dayPanel::DueEntry(engine::Clock::Now()), 3);
 }
 
+TEST_F(SevenDayTest, ADayWhoseRewardWasNotTakenWearsNoStamp) {
+    OpenOnDay(1);
+    ASSERT_TRUE(Panel().Claim());
+    // Login day 2 went by without a claim.
+    Base::rewardsTimes = 3;
+    Panel().Refresh();
+    EXPECT_EQ(Look(1), "mask stamp ");
+    EXPECT_EQ(Look(2), "mask ");
+    EXPECT_EQ(Look(3), "today ");
+    ASSERT_TRUE(Panel().Claim());
+    EXPECT_EQ(Look(3), "stamp today ");
+    // A profile that took its rewards before each day was recorded: the days up to its last claim
+    // count as taken.
+    engine::Settings::DeleteKey(Activity7dayPanel::kClaimedDaysKey);
+    engine::Settings::SetInt(Activity7dayPanel::kClaimDayKey, 2);
+    Base::rewardsTimes = 4;
+    ASSERT_TRUE(Panel().Claim());
+    for (int d = 1; d <= 3; ++d) EXPECT_EQ(Look(d), d < 3 ? "mask stamp " : "mask ") << "day " << d;
+}
+
 TEST_F(SevenDayTest, TheRepeatingRewardComesBackEachDay) {
     OpenOnDay(10);
     ASSERT_TRUE(Panel().Claim());
