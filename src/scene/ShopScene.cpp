@@ -386,9 +386,11 @@ GameObject* BuildTradeCell(GameObject* templates) {
     ui::Picture("glow", cell, Place::At({0.0f, 0.5f}, {110.0f, 0.0f}, {200.0f, 200.0f}), game::Icon("spot"),
                 Color(1.0f, 0.85f, 0.4f, 0.55f));
     IconPic("icon", cell, Place::At({0.0f, 0.5f}, {110.0f, 0.0f}, {150.0f, 150.0f}), "stamina");
-    Fitted("count", cell, Place::At({0.0f, 0.5f}, {315.0f, 0.0f}, {190.0f, 90.0f}), "", 58, kInk,
+    // The count, the price and the buy button side by side, none over another: "X1500" shrinks
+    // before it reaches the price's icon.
+    Fitted("count", cell, Place::At({0.0f, 0.5f}, {300.0f, 0.0f}, {170.0f, 90.0f}), "", 58, kInk,
            TextAnchor::MiddleLeft);
-    GameObject* price = ui::Object("priceBox", cell, Place::At({0.5f, 0.5f}, {90.0f, 0.0f}, {190.0f, 80.0f}));
+    GameObject* price = ui::Object("priceBox", cell, Place::At({0.5f, 0.5f}, {88.0f, 0.0f}, {190.0f, 80.0f}));
     IconPic("priceIcon", price, Place::At({0.0f, 0.5f}, {34.0f, 0.0f}, {64.0f, 64.0f}), "coin");
     Fitted("price", price, Place{{0, 0}, {1, 1}, {38.0f, 0.0f}, {-76.0f, 0.0f}}, "", 48, kInk,
            TextAnchor::MiddleLeft);
