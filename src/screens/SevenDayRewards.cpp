@@ -127,8 +127,10 @@ void Acitivity7DayInit::init() {
         // The stamina of the day, for cells that show it beside the revive money.
         SetText(cell->FindChild("countSpirit"), "x" + std::to_string(reward.spirit));
 
-        const std::string title =
-            LanguageLocalizationManager::Text(d == 7 ? "7_DAY" : "X_DAY", std::to_string(d));
+        // Once the seven days have passed, the last cell's prize is the everyday one: it is no longer
+        // called the big prize of day 7.
+        const char* titleKey = d != 7 ? "X_DAY" : a >= 8 ? "DAILY_PRIZE" : "7_DAY";
+        const std::string title = LanguageLocalizationManager::Text(titleKey, std::to_string(d));
         SetText(cell->FindChild("Text_has_get"), title);
         SetText(cell->FindChild("HasNotGet/Text_has_not_get"), title);
 

@@ -79,6 +79,7 @@ TEST_F(SevenDayTest, AfterTheSeventhDayTheLastCellOffersTheRepeatingReward) {
         if (c.due) {
             EXPECT_EQ(TextOf(DayCell(7)->FindChild("count")), "x2");
         }
+        EXPECT_EQ(TextOf(DayCell(7)->FindChild("Text_has_get")), L("DAILY_PRIZE"));
     }
     // The stamp after today was brought back to today: the next day opens the reward again.
     EXPECT_EQ(engine::DateTime::ParseGeneralText(engine::Settings::GetString("SignLoopDate", ""))->date(),
