@@ -492,7 +492,11 @@ test('the Chinese and Japanese face comes before the first frame only where the 
   const german = await fontStart(page);
   assert.ok(german.at > german.first, `German: the face was asked for at ${german.at} ms, the first frame showed at ${german.first} ms`);
 
-  const japanese = await phoneContext(browser, { locale: 'ja-JP' });
+  // A player who reads Dutch first, which the game does not speak, and Japanese next.
+  const japanese = await phoneContext(browser, { locale: 'nl-NL' });
+  await japanese.addInitScript(() => {
+    Object.defineProperty(Navigator.prototype, 'languages', { configurable: true, get: () => ['nl-NL', 'ja-JP', 'en'] });
+  });
   try {
     const jp = await japanese.newPage();
     const warnings = [];
@@ -502,6 +506,8 @@ test('the Chinese and Japanese face comes before the first frame only where the 
     const t = await fontStart(jp);
     assert.ok(t.at !== null && t.at < t.loaded, `Japanese: the face was asked for at ${t.at} ms, main() started at ${t.loaded} ms`);
     assert.equal(await jp.evaluate(() => window.ringfall.fontsLater), undefined);
+    assert.equal(await jp.evaluate(() => window.ringfall.probe().lang), 'ja_JP.UTF-8', 'the game speaks the page\'s language');
+    assert.equal(await jp.evaluate(() => document.documentElement.lang), 'ja');
     assert.ok(!warnings.some((w) => w.includes('DroidSansFallbackFull.ttf not found')), warnings.join('\n'));
   } finally {
     await japanese.close();

@@ -39,10 +39,10 @@ EM_JS(void, ringfall_page_event, (const char* name, const char* detail), {
     if (typeof Module.onRingfallEvent === "function") Module.onRingfallEvent(UTF8ToString(name), UTF8ToString(detail));
 });
 
-// navigator.language in the form the localization reads ("de-DE" -> "de_DE.UTF-8"); empty when the
-// browser gives none.
+// The browser's language as the page chose it from the player's list (web/index.html), in the form
+// the localization reads ("de-DE" -> "de_DE.UTF-8"); empty when the browser gives none.
 EM_JS(char*, ringfall_browser_language, (), {
-    var lang = (typeof navigator === "object" && (navigator.language || (navigator.languages || [])[0])) || "";
+    var lang = Module.browserLanguage || (typeof navigator === "object" && navigator.language) || "";
     lang = String(lang).replace(/[^A-Za-z0-9_-]/g, "").replace(/-/g, "_");
     if (!lang) return 0;
     lang += ".UTF-8";
