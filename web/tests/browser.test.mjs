@@ -269,6 +269,10 @@ test('a back gesture during the game says how to leave instead of leaving; a sec
   await load();
   const spot = await at(0.5, 0.6);
   await page.touchscreen.tap(spot.page.x, spot.page.y);
+  // Reloaded on the history entry that the touch added, the page guards the back gesture afresh.
+  await page.reload();
+  await page.waitForFunction(() => window.ringfall && window.ringfall.firstFrameMs !== null, null, { timeout: 60000 });
+  await page.touchscreen.tap(spot.page.x, spot.page.y);
   await page.evaluate(() => { window.__same = true; });
   await page.goBack();
   await waitFrames(3);
