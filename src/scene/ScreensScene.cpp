@@ -382,8 +382,10 @@ void BuildDeathScreen(UI& ui, GameObject* play) {
     Words("bestLabel", bestRow, Place::At({0.5f, 0.5f}, {-110.0f, 0.0f}, {260.0f, 70.0f}), "BEST_SCORE", 48, kGold);
     Number("bestScore", bestRow, Place::At({0.5f, 0.5f}, {110.0f, 0.0f}, {260.0f, 70.0f}), "0", 52, kGold);
 
-    // Revive for revive coins, at the price shown.
-    engine::Button* coins = CaptionButton("reviveBTN", menu, AtCentre(0.0f, 30.0f, {680.0f, 160.0f}), "button_orange",
+    // Revive for revive coins, at the price shown. The three offers are wide enough for the longest
+    // words (WIEDERBELEBEN, ВОЗРОДИТЬСЯ) to keep nearly one size beside the price.
+    const vec2 offer{780.0f, 160.0f};
+    engine::Button* coins = CaptionButton("reviveBTN", menu, AtCentre(0.0f, 30.0f, offer), "button_orange",
                                           "REVIVE", 60, "revive_money");
     Number("reviveCountText", coins->gameObject(), Place::At({1.0f, 0.5f}, {-80.0f, 4.0f}, {120.0f, 80.0f}), "x1", 48);
     // The caption keeps clear of the price at the button's right end.
@@ -396,14 +398,14 @@ void BuildDeathScreen(UI& ui, GameObject* play) {
     g_built.reviveBTN = coins;
 
     // Revive and restart for a video: both wait until a video has loaded.
-    engine::Button* video = CaptionButton("btnRevive", menu, AtCentre(0.0f, -160.0f, {680.0f, 160.0f}), "button_green",
+    engine::Button* video = CaptionButton("btnRevive", menu, AtCentre(0.0f, -160.0f, offer), "button_green",
                                           "REVIVE", 60, "ad");
     video->interactable = false;
     video->onClick.AddListener<UI>(&ui, [](UI& u) { u.Revive(false); });
     video->onRefused.AddListener<UI>(&ui, [](UI& u) { u.VideoNotReady(); });
     ui.btnRevive = video;
     g_built.btnRevive = video;
-    engine::Button* restartAd = CaptionButton("restartADBTN", menu, AtCentre(0.0f, -350.0f, {680.0f, 160.0f}),
+    engine::Button* restartAd = CaptionButton("restartADBTN", menu, AtCentre(0.0f, -350.0f, offer),
                                               "button_blue", "FREE_RESTART", 60, "ad");
     restartAd->interactable = false;
     restartAd->onClick.AddListener<UI>(&ui, [](UI& u) { u.RestartWithAd(); });
