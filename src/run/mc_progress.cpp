@@ -153,7 +153,6 @@ engine::Routine mc::NextLevel() {
     if (normal) {
         const int giveSpirit = Config::Instance().value(Config::FinishGiveSpirit);
         SetText(finishLevelText, LanguageLocalizationManager::Text("LEVEL_PASSED", std::to_string(Base::currentLevel)));
-        SetText(finishSpiritText, "+" + std::to_string(giveSpirit));
 
         // The nearest skin still to be earned, with how far the player is from it.
         const CSV& skins = Config::Instance().skindata();
@@ -193,7 +192,12 @@ engine::Routine mc::NextLevel() {
         Show(finishMenu, true);
         if (ads) ads->firstTime = false;
         stat = WAITTING;
+        const int spiritBefore = Base::currentSpirit;
         Base::AddUserSprite(giveSpirit, true);
+        // The screen shows the stamina given: at the cap there is none, and it says the stamina is full
+        // rather than promise "+2".
+        const int given = Base::currentSpirit - spiritBefore;
+        SetText(finishSpiritText, given > 0 ? "+" + std::to_string(given) : LanguageLocalizationManager::Text("MAX"));
         if (UI* screens = UI::Instance()) screens->updateDataCurrency();
     } else {
         Base::setHellData(Base::GameMode, 100);

@@ -39,6 +39,14 @@ TEST_F(Progress, AWonLevelMovesOnEvenOnTheLevelTypeWithItsOwnRules) {
         EXPECT_EQ(game::Base::currentSpirit, spirit + 2);
         EXPECT_TRUE(mc::go2Next);
     }
+    // At the cap nothing is given, and the screen does not promise it.
+    StartRun(4);
+    const int cap = game::Config::Instance().value(game::Config::SpiritMax);
+    game::Base::currentSpirit = cap;
+    ball()->Win();
+    Seconds(mc::kWinMomentSeconds + 0.1f);
+    EXPECT_EQ(game::Base::currentSpirit, cap);
+    EXPECT_EQ(TextOf(ball()->finishSpiritText), game::LanguageLocalizationManager::Text("MAX"));
 }
 
 // The stars say how the level went: every death on it, revived or restarted, costs one (never the
