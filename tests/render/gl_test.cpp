@@ -384,3 +384,33 @@ TEST_F(Gl, StillBackdropFarBelowTheOriginComesFromOnePicture) {
     EXPECT_TRUE(Near(p.at(W / 2, H / 2), {255, 255, 255}, 1));
     EXPECT_TRUE(Near(p.at(W / 2, H - 3), {0, 255, 0}, 1));
 }
+
+TEST_F(Gl, BackdropShowsAroundOpaqueObjectsAndThroughSeeThroughOnes) {
+    // The backdrop is laid after the opaque objects, where none of them stands; a blended object of
+    // the opaque queue still comes after it and shows it through.
+    auto layer = [&](const char* name, int queue, glm::vec4 color, Material::Blend blend) {
+        GameObject* g = GameObject::Create(name, cam->gameObject());
+        auto m = Material::Create(name, Material::Shading::Unlit, blend, color);
+        m->renderQueue = queue;
+        m->cull = Material::Cull::Off;
+        g->AddComponent<MeshFilter>(MeshGen::Quad(200, 200));
+        g->AddComponent<MeshRenderer>(m);
+        g->transform().SetLocalPosition({0, 0, 50.0f});
+    };
+    layer("sky", 1000, {0, 1, 0, 1}, Material::Blend::Opaque);
+    layer("haze", 1001, {1, 0, 0, 0.5f}, Material::Blend::Transparent);
+    red->shading = Material::Shading::Unlit;
+    Ball(red)->transform().SetPosition({0, -2.5f, 0});
+    auto glass = Material::Create("glass", Material::Shading::Unlit, Material::Blend::Transparent, {1, 1, 1, 0.5f});
+    glass->renderQueue = 2000;
+    Ball(glass)->transform().SetPosition({0, 2.5f, 0});
+    for (int with : {0, 1}) {  // layer by layer, then from the picture once it has stood still
+        Picture p;
+        for (int i = 0; i < (with ? 12 : 1); ++i) p = Frame();
+        SCOPED_TRACE(with ? "from the picture" : "layer by layer");
+        EXPECT_EQ(Renderer::stats().drawCalls, with ? 3 : 4);
+        EXPECT_TRUE(Near(p.at(cam->WorldToScreenPoint({0, -2.5f, 0})), {255, 0, 0}, 1));
+        EXPECT_TRUE(Near(p.at(cam->WorldToScreenPoint({0, 2.5f, 0})), {191, 191, 128}, 3));
+        EXPECT_TRUE(Near(p.at(cam->WorldToScreenPoint({3.0f, -2.5f, 0})), {128, 128, 0}, 2));
+    }
+}

@@ -862,6 +862,7 @@ void UsePixelProgram(int w, int h, const Program& p) {
 void CompositeBackdrop(int vx, int vy, int vw, int vh) {
     State& s = S();
     UsePixelProgram(vw, vh, s.copy);
+    glEnable(GL_DEPTH_TEST);  // the backdrop lies behind what is drawn already (see RenderCamera)
     glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, s.backdropTexture);
     const glm::u8vec4 white(255);
@@ -878,7 +879,6 @@ void CompositeBackdrop(int vx, int vy, int vw, int vh) {
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
     g_bound = {};
     ++s.building.drawCalls;
     s.building.triangles += 2;
@@ -966,6 +966,7 @@ size_t DrawBackdrop(const Camera& cam, const std::vector<Item>& items, const Cam
         }
         glBindFramebuffer(GL_FRAMEBUFFER, s.backdropFbo);
         glViewport(0, 0, vw, vh);
+        glDepthRangef(0.0f, 1.0f);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -974,6 +975,7 @@ size_t DrawBackdrop(const Camera& cam, const std::vector<Item>& items, const Cam
             DrawMeshPart(*static_cast<MeshRenderer*>(items[i].component), *items[i].material, items[i].submesh, pass);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(vx, vy, vw, vh);
+        glDepthRangef(1.0f, 1.0f);
         s.backdropParts.assign(now.begin(), now.begin() + long(use));
         s.backdropGrowFrames = 0;
     }
@@ -1061,17 +1063,7 @@ void RenderCamera(Camera& cam, const Frame& f, int screenW, int screenH) {
         return a.distance > b.distance;
     });
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    g_bound = {};
-    size_t first = DrawBackdrop(cam, items, pass, vx, vy, vw, vh);
-    // The backdrop's layers lie in one plane and are painted in their order, as in the picture: no
-    // depth test among them (solid layers would fight over the depth of their shared plane) and no
-    // depth left behind.
-    glDisable(GL_DEPTH_TEST);
-    for (size_t i = first; i < items.size(); ++i) {
-        const Item& it = items[i];
-        if (it.queue >= kBackdropQueue && (i == first || items[i - 1].queue < kBackdropQueue)) glEnable(GL_DEPTH_TEST);
+    auto draw = [&](const Item& it) {
         switch (it.kind) {
             case Item::MeshPart:
                 DrawMeshPart(*static_cast<MeshRenderer*>(it.component), *it.material, it.submesh, pass);
@@ -1086,7 +1078,28 @@ void RenderCamera(Camera& cam, const Frame& f, int screenW, int screenH) {
                 DrawTrail(*static_cast<TrailRenderer*>(it.component), *it.material, pass);
                 break;
         }
-    }
+    };
+    // Opaque objects first, so that the backdrop is laid only where none of them stands: a pixel of
+    // the tower is then shaded once instead of the backdrop's picture or layers under it as well (on
+    // the software renderer and on a phone alike, the frame's cost is the pixels it shades).
+    const size_t backdropEnd = size_t(
+        std::find_if(items.begin(), items.end(), [](const Item& it) { return it.queue >= kBackdropQueue; }) -
+        items.begin());
+    auto early = [](const Item& it) { return it.queue < 2500 && it.material->blend == Material::Blend::Opaque; };
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    g_bound = {};
+    for (size_t i = backdropEnd; i < items.size() && items[i].queue < 2500; ++i)
+        if (early(items[i])) draw(items[i]);
+    // The backdrop at the far end of the depth range, tested but writing nothing: it shows where the
+    // depth is still the cleared one. Its layers lie in one plane and are painted in their order, as
+    // in the picture.
+    glDepthRangef(1.0f, 1.0f);
+    const size_t first = DrawBackdrop(cam, items, pass, vx, vy, vw, vh);
+    for (size_t i = first; i < backdropEnd; ++i) draw(items[i]);
+    glDepthRangef(0.0f, 1.0f);
+    for (size_t i = backdropEnd; i < items.size(); ++i)
+        if (!early(items[i])) draw(items[i]);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

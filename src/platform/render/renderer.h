@@ -3,8 +3,9 @@
 // headless runs get only the emptying of the 2D lists and never touch GL.
 //
 // Each drawn frame: the whole framebuffer is cleared to black; every active, enabled Camera draws by
-// increasing depth (clear, opaque objects by material, then transparent objects, sprites, particles and trails
-// from back to front); then the 2D lists of draw2d.h over everything.
+// increasing depth (clear, opaque objects near to far, the backdrop's layers behind them where they left
+// the cleared depth, then transparent objects, sprites, particles and trails from back to front); then
+// the 2D lists of draw2d.h over everything.
 #pragma once
 
 #include <cstdint>
