@@ -250,9 +250,14 @@ void BuildShopPanel(GameObject* boxes, GameObject* templates) {
     g_built.list = list;
     Shade(shop);
 
-    // The card: title, close, wallet and the two big tabs.
+    // The card: title, close, wallet and the two big tabs. It and its pages keep their margins to the
+    // screen's top and bottom, so that a tall phone's screen shows more of the list instead of bands
+    // of sky; at the layout's own shape they are the sizes below.
     const vec2 cardSize{1020.0f, 1780.0f};
-    engine::Image* card = Panel("card", shop, AtCentre(0.0f, -30.0f, cardSize), "panel", kCard);
+    auto tall = [](float y, vec2 size) {
+        return Place{{0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, y}, {size.x, size.y - kCanvasH}};
+    };
+    engine::Image* card = Panel("card", shop, tall(-30.0f, cardSize), "panel", kCard);
     GameObject* c = card->gameObject();
     engine::Image* header =
         Panel("header", c, Place::At({0.5f, 1.0f}, {0.0f, -70.0f}, {cardSize.x - 40.0f, 120.0f}),
@@ -294,9 +299,8 @@ void BuildShopPanel(GameObject* boxes, GameObject* templates) {
     // The shop pages ("bg-2"): the page chips and the scrolled list of offers.
     const float pagesTop = 388.0f;  // below the tabs
     const float pagesH = cardSize.y - pagesTop - 30.0f;
-    GameObject* pages = ui::Object(
-        "bg-2", shop,
-        AtCentre(0.0f, -30.0f - cardSize.y * 0.5f + 30.0f + pagesH * 0.5f, {cardSize.x - 50.0f, pagesH}));
+    const float pagesY = -30.0f - cardSize.y * 0.5f + 30.0f + pagesH * 0.5f;
+    GameObject* pages = ui::Object("bg-2", shop, tall(pagesY, {cardSize.x - 50.0f, pagesH}));
     control->shopObj = pages;
     const float chipW = 222.0f, chipH = 150.0f;
     control->chipStep = chipW + 14.0f;
@@ -356,9 +360,7 @@ void BuildShopPanel(GameObject* boxes, GameObject* templates) {
     list->emptyNote = empty->gameObject();
 
     // The skin page: the skin catalogue goes here when the scene has one.
-    GameObject* skinPage = ui::Object(
-        "skinPage", shop,
-        AtCentre(0.0f, -30.0f - cardSize.y * 0.5f + 30.0f + pagesH * 0.5f, {cardSize.x - 50.0f, pagesH}));
+    GameObject* skinPage = ui::Object("skinPage", shop, tall(pagesY, {cardSize.x - 50.0f, pagesH}));
     Panel("frame", skinPage, Place::Fill(), "panel", kWell, false);
     engine::Text* soon =
         Words("comingSoon", skinPage, AtCentre(0.0f, 0.0f, {800.0f, 140.0f}), "NOTOPEN", 60, kSoftInk);
