@@ -94,15 +94,15 @@ void mc::Fail() {
 
     if (Settings::HasKey("sessionsCount")) sessionsCount = Settings::GetInt64("sessionsCount", 0);
     Show(bestUI, false);
-    int64_t best = Settings::GetInt64("bestScore", 0);
+    const int64_t best = Settings::GetInt64("bestScore", 0);
 
-    // The best shown is the best there is: after a new record, this run's score (as in hell mode).
+    // The best beside the score is the one this run had to beat: a new record says so above them,
+    // with its score, and is the best shown from the next death on.
     if (normal) {
         if (best < score) {
             if (newRecord) newRecord->gameObject()->SetActive(true);
             Settings::SetInt64("bestScore", score);
             SetText(newRecord, LanguageLocalizationManager::Text("NEW_RECORD") + "\n" + std::to_string(score));
-            best = score;
         }
         SetText(nowScore, std::to_string(score));
         SetText(bestScore, std::to_string(best));

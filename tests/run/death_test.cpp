@@ -12,7 +12,7 @@ namespace Settings = engine::Settings;
 
 class Death : public RunTest {};
 
-TEST_F(Death, ANewBestScoreIsSavedAndShownAsTheBest) {
+TEST_F(Death, ANewBestScoreIsSavedAndShownBesideTheOldOne) {
     Settings::SetInt("bestScore", 300);
     StartRun(3);
     mc::score = 350;
@@ -22,17 +22,19 @@ TEST_F(Death, ANewBestScoreIsSavedAndShownAsTheBest) {
     EXPECT_TRUE(ball()->newRecord->gameObject()->activeSelf());
     EXPECT_EQ(TextOf(ball()->newRecord), "NEW RECORD!\n350");
     EXPECT_EQ(TextOf(ball()->nowScore), "350");
-    EXPECT_EQ(TextOf(ball()->bestScore), "350") << "the best is the new record, not the one it beat";
+    EXPECT_EQ(TextOf(ball()->bestScore), "300") << "the best this run had to beat";
     EXPECT_FALSE(ball()->restartBTN->activeSelf()) << "the restart button waits its second";
     EXPECT_TRUE(ball()->reviveBTN->activeSelf());
     EXPECT_EQ(Settings::GetInt("FailCount", 0), 1);
     EXPECT_EQ(ball()->scoreInRow, 0);
 
-    // A lower score leaves the record alone.
+    // A lower score leaves the record alone, and the record is the best it is shown beside.
     StartRun(3);
     mc::score = 200;
     ball()->Fail();
     EXPECT_EQ(Settings::GetInt("bestScore", 0), 350);
+    EXPECT_FALSE(ball()->newRecord->gameObject()->activeSelf());
+    EXPECT_EQ(TextOf(ball()->nowScore), "200");
     EXPECT_EQ(TextOf(ball()->bestScore), "350");
 }
 
@@ -128,7 +130,7 @@ TEST_F(Death, AScorePastTheIntLimitIsKeptWhole) {
     ball()->Fail();
     EXPECT_EQ(Settings::GetInt64("bestScore", 0), int64_t{5000000000});
     EXPECT_EQ(TextOf(ball()->newRecord), "NEW RECORD!\n5000000000");
-    EXPECT_EQ(TextOf(ball()->bestScore), "5000000000");
+    EXPECT_EQ(TextOf(ball()->bestScore), "300");
 }
 
 TEST_F(Death, AHellStageRecordsHowFarTheBallGot) {
