@@ -74,13 +74,12 @@ void TiliUpdate::Update() {
         long long elapsed = now - _timeLastAdd;
         if (elapsed < 0) elapsed = 0;  // a stored time in the future counts as none
         const std::string shown = Countdown(R - elapsed);
-        bool restart = false;
         if (elapsed > R) {
             // Only a player left on the death screen is put back to the start: under a video
             // (a revive being earned) the ball is just as still, and the restart would throw the
             // reward away with the scene.
             mc* ball = mc::Instance();
-            restart = Base::currentSpirit == 0 && ball && !ball->isActive && mc::stat == DEAD;
+            if (Base::currentSpirit == 0 && ball && !ball->isActive && mc::stat == DEAD) restartDue_ = true;
             const int n = R > 0 ? int(elapsed / R) : 0;
             Base::AddUserSprite(n, true);
             // What is left beyond whole points is dropped: the next point counts from now.
@@ -88,12 +87,24 @@ void TiliUpdate::Update() {
             Settings::SetString(kAnchorKey, UI::toString(now));
         }
         Show(timeText, shown);
-        // The restart of a player stuck at zero is what the point was waited for: it is not spent on
-        // the restart itself.
-        if (restart)
-            if (mc* ball = mc::Instance()) ball->Restart(false);
     }
+    if (restartDue_) RestartOnceUncovered();
     if (engine::Text* t = countText.get()) t->text = std::to_string(Base::currentSpirit);
+}
+
+void TiliUpdate::RestartOnceUncovered() {
+    mc* ball = mc::Instance();
+    // Revived or restarted meanwhile: the player has left the death screen by themselves.
+    if (!ball || ball->isActive || mc::stat != DEAD) {
+        restartDue_ = false;
+        return;
+    }
+    // The reload would close a message or a shop page in the player's hands.
+    if (UI* ui = UI::Instance(); ui && ui->BoxOpen()) return;
+    restartDue_ = false;
+    // The restart of a player stuck at zero is what the point was waited for: it is not spent on the
+    // restart itself.
+    ball->Restart(false);
 }
 
 }  // namespace game

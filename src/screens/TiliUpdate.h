@@ -25,6 +25,11 @@ class TiliUpdate : public engine::Component {
     static std::string Countdown(long long remaining);
 
 private:
+    // A point came for a player out of stamina on the death screen while a box stood over it: the
+    // restart it brings waits until the box is closed.
+    bool restartDue_ = false;
+    void RestartOnceUncovered();
+
     // The stored anchor; a text that is not a stored date-time (only this component writes it) is
     // logged and replaced by now, so a damaged value restarts the countdown instead of stopping it.
     engine::DateTime LoadAnchor(engine::DateTime now);

@@ -311,6 +311,17 @@ void UI::showBanner() {
 void UI::OpenADBox() { ShowObject(ADBox, true); }
 void UI::CloseADBox() { ShowObject(ADBox, false); }
 
+bool UI::BoxOpen() const {
+    if (engine::GameObject* second = secondFuncBox.get())
+        for (const auto& child : second->children())
+            if (child->activeSelf()) return true;
+    for (const ObjectRef* box :
+         {&settingBox, &hellModeBox, &ADBox, &messagebox, &skillInfoBox, &skinChanceBox})
+        if (Visible(*box)) return true;
+    const LeaderboardBox* board = leaderboard.get();
+    return board && board->gameObject()->activeInHierarchy();
+}
+
 // ---- settings -----------------------------------------------------------------------------------
 
 void UI::OpenNewSettingBox() {

@@ -124,6 +124,9 @@ class UI : public SingletonManager<UI> {
     void closeHellModeBox();
     void OpenADBox();
     void CloseADBox();
+    // A box stands over the screens: a second-level box (a shop page, the trades, the gift offer, the
+    // skin show), settings, the hell stages, the leaderboard, the ad box or a message.
+    bool BoxOpen() const;
     // The banner of the ads service: shown (never for a no-ads owner) and hidden.
     void hideBanner();
     void showBanner();

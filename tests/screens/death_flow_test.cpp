@@ -1,10 +1,13 @@
 // The death screen in a real run: the revive priced in revive coins (paid only with coins held, and
 // saved), the video controls that stay disabled while the shipped service has no video, the revive
 // after a video watched to the end, the restart control a second later, and the stamina timer that
-// restarts a player stuck at zero.
+// restarts a player stuck at zero once no box stands over the screen.
+#include <functional>
+
 #include "platform/physics/rigidbody.h"
 #include "screens/TiliUpdate.h"
 #include "screens_fixture.h"
+#include "shop/ShopPanels.h"
 
 namespace screens_test {
 namespace {
@@ -107,18 +110,49 @@ TEST_F(Death, ARestartPaidByAVideoCostsNoStamina) {
     EXPECT_EQ(game::Base::currentSpirit, before);
 }
 
-TEST_F(Death, AStaminaPointRestartsAPlayerStuckAtZero) {
-    Die();
-    game::BaseProfile::setPrefs("spirit", 0);
-    Frame();
-    ASSERT_EQ(game::Base::currentSpirit, 0);
-    const int sessions = Settings::GetInt("sessionsCount", 0);
-    engine::Clock::Advance(game::Config::Instance().value(game::Config::RespiritTime) + 1);
-    Frame();
-    // The point comes and the restart it was waited for does not spend it.
-    EXPECT_EQ(game::Base::currentSpirit, 1);
-    EXPECT_EQ(game::mc::stat, game::WAITTING);
-    EXPECT_EQ(Settings::GetInt("sessionsCount", 0), sessions + 1) << "restarted once";
+// The restart waits for a box the player has open over the death screen, and comes when it is closed.
+TEST_F(Death, AStaminaPointRestartsAPlayerStuckAtZeroOnceNothingStandsOverTheDeathScreen) {
+    struct Box {
+        const char* name;
+        std::function<void()> open, close;
+        std::function<bool()> shown;
+    } boxes[] = {
+        {"none", nullptr, nullptr, nullptr},
+        // A revive the coins do not cover says so.
+        {"message", [this] { Click(Widget("reviveBTN")); }, [this] { Click(Ui().messageClose.get()); },
+         [] { return Shown(Ui().messagebox); }},
+        {"shop",
+         [] {
+             Ui().OpenGiftBox(1);
+             Ui().shopShowControll->ShowShop(1);
+         },
+         [] { Ui().CloseGiftBox(1); }, [] { return Shown(Ui().shopShowControll->gameObject()); }},
+    };
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.name);
+        TearDown();
+        SetUp();
+        Die();
+        game::BaseProfile::setPrefs("spirit", 0);
+        game::Base::currentReverseMoney = 0;
+        Frame();
+        ASSERT_EQ(game::Base::currentSpirit, 0);
+        if (box.open) box.open();
+        Frame();
+        const int sessions = Settings::GetInt("sessionsCount", 0);
+        engine::Clock::Advance(game::Config::Instance().value(game::Config::RespiritTime) + 1);
+        Frame();
+        if (box.open) {
+            EXPECT_EQ(game::mc::stat, game::DEAD) << "not restarted under the box";
+            ASSERT_TRUE(box.shown());
+            box.close();
+            Frame();
+        }
+        // The point comes and the restart it was waited for does not spend it.
+        EXPECT_EQ(game::mc::stat, game::WAITTING);
+        EXPECT_EQ(game::Base::currentSpirit, 1);
+        EXPECT_EQ(Settings::GetInt("sessionsCount", 0), sessions + 1) << "restarted once";
+    }
 }
 
 }  // namespace
