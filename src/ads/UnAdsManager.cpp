@@ -173,8 +173,9 @@ void RewardedAds::LoadAd(UI_Callback::Click callback) {
     RequestLoad();
 }
 
-void RewardedAds::ShowAd(UI_Callback::Click callback) {
+void RewardedAds::ShowAd(UI_Callback::Click callback, UI_Callback::Click shown) {
     cbReward = std::move(callback);
+    cbShown = std::move(shown);
     if (!isReady) {
         SetStatus("Not_Ready_Yet");
         return;
@@ -212,6 +213,7 @@ void RewardedAds::OnShowFailure(const std::string& unitId, Ads::ShowError error,
     isShowing = false;
     ++counts.failed;
     cbReward.Clear();
+    cbShown.Clear();
     Debug::Log("Error showing Ad Unit " + unitId + ": " + Ads::Name(error) + " - " + message);
     if (onShowFailed) onShowFailed();
     LoadAd();
@@ -221,6 +223,8 @@ void RewardedAds::OnShowComplete(const std::string& unitId, Ads::ShowCompletionS
     isShowing = false;
     UI_Callback::Click reward = std::move(cbReward);
     cbReward.Clear();
+    UI_Callback::Click shown = std::move(cbShown);
+    cbShown.Clear();
     // Only a video watched to the end earns the reward, and only once.
     if (unitId == _adUnitId && state == Ads::ShowCompletionState::Completed) {
         ++counts.completed;
@@ -234,6 +238,7 @@ void RewardedAds::OnShowComplete(const std::string& unitId, Ads::ShowCompletionS
         ++counts.skipped;
         Debug::Log("rewarded video closed early: no reward");
     }
+    shown.Invoke();
     // The next offer needs the next video.
     LoadAd();
 }
@@ -389,10 +394,10 @@ void UnAdsManager::loadInter() {
     if (Intersitial* inter = _inter.get()) inter->LoadAd();
 }
 
-void UnAdsManager::showRewardedAds(UI_Callback::Click callback) {
+void UnAdsManager::showRewardedAds(UI_Callback::Click callback, UI_Callback::Click shown) {
     RewardedAds* rewarded = _rewarded.get();
     if (!rewarded || !rewarded->isReady) return;
-    rewarded->ShowAd(std::move(callback));
+    rewarded->ShowAd(std::move(callback), std::move(shown));
 }
 
 void UnAdsManager::loadRewardedAds() {

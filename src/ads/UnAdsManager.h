@@ -70,6 +70,9 @@ class RewardedAds : public engine::Component {
     engine::Ref<engine::Text> txReady;  // optional status label
     bool isReady = false;         // loaded and not shown yet
     UI_Callback::Click cbReward;  // the reward: runs only for a video watched to the end
+    // Runs once the video has been on the screen, watched to the end or closed early; not for one
+    // that could not be shown.
+    UI_Callback::Click cbShown;
     // Run once when the asked-for video has loaded: every request waiting for it is answered.
     UI_Callback::Click cbLoad;
     std::string _adUnitId;
@@ -87,7 +90,7 @@ class RewardedAds : public engine::Component {
     void Update() override;
     void LoadAd();
     void LoadAd(UI_Callback::Click callback);
-    void ShowAd(UI_Callback::Click callback);
+    void ShowAd(UI_Callback::Click callback, UI_Callback::Click shown = {});
 
     void OnAdLoaded(const std::string& unitId);
     void OnAdFailedToLoad(const std::string& unitId, engine::Ads::LoadError error, const std::string& message);
@@ -162,8 +165,10 @@ class UnAdsManager : public engine::Component {
     // Asks for an interstitial only when the next occasion will be the due one.
     void loadConditionalInter();
     void loadInter();
-    // Shows a loaded rewarded video with callback as its reward; without one, does nothing.
-    void showRewardedAds(UI_Callback::Click callback);
+    // Shows a loaded rewarded video with callback as its reward; without one, does nothing. shown
+    // runs when the video has been on the screen, watched to the end or closed early, and not when
+    // it could not be shown.
+    void showRewardedAds(UI_Callback::Click callback, UI_Callback::Click shown = {});
     void loadRewardedAds();
     // The callback runs when the asked-for video has loaded; nothing is stored when one is loaded.
     void loadRewardedAds(UI_Callback::Click callback);

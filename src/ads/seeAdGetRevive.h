@@ -1,6 +1,5 @@
-// The watch-a-video-for-revive-money button: optionally records when the offer was taken (the
-// revive-money prompt rests for an hour after that), then opens the screen controller's ad box for
-// the request.
+// The watch-a-video-for-revive-money button: opens the screen controller's ad box for the request,
+// optionally one that rests the revive-money prompt for an hour once its video has been seen.
 #pragma once
 
 #include "platform/core/component.h"
@@ -9,7 +8,7 @@ namespace game {
 
 class seeAdGetRevive : public engine::Component {
     ENGINE_COMPONENT(seeAdGetRevive)
-    // bRegisterTime: store the time of the offer and ask for the ad box as request kind 4, else 3.
+    // bRegisterTime: ask the ad box for request kind 4 (the video rests the prompt), else 3.
     void onClick(bool bRegisterTime);
     void startADS(bool bRegisterTime) { onClick(bRegisterTime); }
 };

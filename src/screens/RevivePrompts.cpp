@@ -52,6 +52,14 @@ bool M_ChanceToGetReviveShowCheck::ShouldShow(const engine::DateTime& now) const
     return levelReached;
 }
 
+void M_ChanceToGetReviveShowCheck::OfferTaken() {
+    engine::Settings::SetString(strLoginSeeAdGetReward, engine::Clock::Now().ToGeneralText());
+    // The prompt goes with its offer: left open, it would offer the next video at once.
+    if (auto* check = engine::FindObjectOfType<M_ChanceToGetReviveShowCheck>(true))
+        if (engine::GameObject* prompt = check->gameObject()->FindChild("AnChanceToGetRevive"))
+            prompt->SetActive(false);
+}
+
 void M_ChanceToGetReviveShowCheck::Start() {
     waitingForVideo_ = ShouldShow(engine::Clock::Now());
     if (!waitingForVideo_) return;

@@ -21,8 +21,10 @@ namespace game {
 // On the object holding the prompt (its child "AnChanceToGetRevive") and the seven-day panel ("7day").
 class M_ChanceToGetReviveShowCheck : public engine::Component {
     ENGINE_COMPONENT(M_ChanceToGetReviveShowCheck)
-    // Written by the watch-a-video button when it records its time.
+    // When the offer was last taken.
     static constexpr const char* strLoginSeeAdGetReward = "LoginSeeAdGetReward_Time";
+    // The offer's video has been seen: the prompt closes and rests for an hour from now.
+    static void OfferTaken();
 
     void Start() override;
     void Update() override;

@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "screens/RevivePrompts.h"
 #include "screens/UI.h"
 #include "tower/Base.h"
 
@@ -143,9 +144,15 @@ void UI::AdRequestStep(float realSeconds) {
         const int kind = ADTYPE;
         CloseNOADBox();
         engine::Ref<UI> self(this);
-        ads->showRewardedAds([self, kind] {
-            if (UI* ui = self.get()) ui->GrantAdRequest(kind);
-        });
+        // The revive-money prompt's request rests the prompt for an hour once its video has been
+        // seen, paid or closed early; a video that could not be shown leaves the offer standing.
+        UI_Callback::Click shown;
+        if (kind == 4) shown = [] { M_ChanceToGetReviveShowCheck::OfferTaken(); };
+        ads->showRewardedAds(
+            [self, kind] {
+                if (UI* ui = self.get()) ui->GrantAdRequest(kind);
+            },
+            std::move(shown));
         return;
     }
     adWaited_ += realSeconds;

@@ -109,27 +109,52 @@ TEST_F(RevivePromptTest, WithoutAVideoThePromptStaysAway) {
     EXPECT_FALSE(Shown(Widget("AnChanceToGetRevive")));
 }
 
-TEST_F(RevivePromptTest, WithAVideoThePromptShowsAndItsButtonRecordsTheOffer) {
-    auto service = std::make_unique<screens_test::FillingAds>();
-    screens_test::FillingAds* ads = service.get();
-    engine::Ads::Set(std::move(service));
-    engine::Settings::SetInt("currentLevel", 6);
-    LoadGame();
-    Frames(2);
-    EXPECT_GE(ads->loads, 1);
-    GameObject* prompt = Widget("AnChanceToGetRevive");
-    ASSERT_TRUE(Shown(prompt));
-    auto* watch = prompt->FindDeep("watch")->GetComponent<engine::Button>();
-    EXPECT_TRUE(watch->interactable);
-    const int before = game::Base::currentReverseMoney;
-    Tap(watch->gameObject());
-    EXPECT_EQ(engine::Settings::GetString(M_ChanceToGetReviveShowCheck::strLoginSeeAdGetReward),
-              engine::Clock::Now().ToGeneralText());
-    // The video is there: the box plays it at once and the request is settled with its reward.
-    EXPECT_EQ(ads->shows, 1);
-    EXPECT_EQ(game::Base::currentReverseMoney, before + 1);
-    EXPECT_EQ(Ui().ADTYPE, 0);
-    EXPECT_FALSE(Shown(Ui().ADBox));
+// The prompt rests for an hour once its video has been on the screen, paid or closed early; a video
+// that could not be shown at all leaves the offer standing.
+TEST_F(RevivePromptTest, WithAVideoThePromptShowsAndItsVideoOnceSeenRestsTheOffer) {
+    using Ending = engine::Ads::ShowCompletionState;
+    struct Case {
+        const char* what;
+        bool showFails;
+        Ending ending;
+        int coins;
+        bool rests;
+    } cases[] = {
+        {"watched to the end", false, Ending::Completed, 1, true},
+        {"closed early", false, Ending::Skipped, 0, true},
+        {"could not be shown", true, Ending::Completed, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        auto service = std::make_unique<screens_test::FillingAds>();
+        screens_test::FillingAds* ads = service.get();
+        ads->showFails = c.showFails;
+        ads->ending = c.ending;
+        engine::Ads::Set(std::move(service));
+        engine::Settings::SetInt("currentLevel", 6);
+        LoadGame();
+        Frames(2);
+        EXPECT_GE(ads->loads, 1);
+        GameObject* prompt = Widget("AnChanceToGetRevive");
+        ASSERT_TRUE(Shown(prompt));
+        auto* watch = prompt->FindDeep("watch")->GetComponent<engine::Button>();
+        EXPECT_TRUE(watch->interactable);
+        const int before = game::Base::currentReverseMoney;
+        Tap(watch->gameObject());
+        // The video is there: the box plays it at once and the request is settled with it.
+        EXPECT_EQ(ads->shows, 1);
+        EXPECT_EQ(game::Base::currentReverseMoney, before + c.coins);
+        EXPECT_EQ(Ui().ADTYPE, 0);
+        EXPECT_FALSE(Shown(Ui().ADBox));
+        EXPECT_EQ(engine::Settings::GetString(M_ChanceToGetReviveShowCheck::strLoginSeeAdGetReward),
+                  c.rests ? engine::Clock::Now().ToGeneralText() : "");
+        EXPECT_EQ(Shown(prompt), !c.rests) << "the prompt goes with its offer";
+        EXPECT_NE(engine::FindObjectOfType<M_ChanceToGetReviveShowCheck>()->ShouldShow(engine::Clock::Now()),
+                  c.rests)
+            << "shown at the next visit of the menu";
+    }
 }
 
 }  // namespace

@@ -110,10 +110,11 @@ protected:
 };
 
 // An ads service that fills on request: loads succeed (at once or when told), shows end as the test
-// says.
+// says, or fail before they start.
 class FillingAds : public engine::Ads::Service {
 public:
     bool fill = true;
+    bool showFails = false;
     engine::Ads::ShowCompletionState ending = engine::Ads::ShowCompletionState::Completed;
     int loads = 0, shows = 0;
 
@@ -128,6 +129,11 @@ public:
     }
     void Show(const std::string& unit, engine::Ads::ShowListener l) override {
         ++shows;
+        if (showFails) {
+            if (l.failed)
+                l.failed(unit, engine::Ads::ShowError::VideoPlayerError, "the player could not play it");
+            return;
+        }
         if (l.started) l.started(unit);
         if (l.completed) l.completed(unit, ending);
     }
