@@ -46,7 +46,7 @@ screens=(
     "hell-stages 40 screen=hellstages" "daily 40 screen=daily" "revive-prompt 40 screen=revive"
     "shop-gifts 40 shop=gifts" "shop-stamina 40 shop=stamina" "shop-revive 40 shop=revive"
     "shop-noads 40 shop=noads" "shop-all 40 shop=all" "shop-skins 40 shop=skins"
-    "trade-stamina 40 shop=trade0" "trade-revive 40 shop=trade1" "trade-tickets 40 shop=trade2"
+    "trade-stamina 40 shop=trade0" "trade-coins 40 shop=trade1" "trade-revive 40 shop=trade2"
     "offer 40 shop=offer"
     "play 130 screen=play" "death 190 screen=death" "complete 130 screen=complete"
     "hell-play 190 screen=hellplay" "hell-death 260 screen=helldeath" "hell-complete 260 screen=hellcomplete"
