@@ -640,6 +640,7 @@ void BuildMessageBox(UI& ui, GameObject* canvas) {
     engine::Button* ok = CaptionButton("messageClose", p, Place::At({0.5f, 0.0f}, {0.0f, 110.0f}, {440.0f, 140.0f}),
                                        "button_blue", "OK", 56);
     ok->onClick.AddListener<UI>(&ui, [](UI& u) { u.CloseMessageBox(0); });
+    ok->closesBox = true;  // a plain message's OK is its close button; a question has none
     ui.messageClose = ok->gameObject();
     box->SetActive(false);
 }

@@ -1,6 +1,7 @@
 #include "scene/UiBuild.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "scene/Icons.h"
 #include "screens/LocalizedText.h"
@@ -125,6 +126,10 @@ engine::Image* IconPic(const std::string& name, engine::GameObject* parent, cons
     return img;
 }
 
+namespace {
+bool ShowsCross(const char* icon) { return icon && std::string_view(icon) == "close"; }
+}  // namespace
+
 engine::Button* CaptionButton(const std::string& name, engine::GameObject* parent, const Place& place,
                               const char* bg, const std::string& key, int fontSize, const char* icon) {
     engine::Button* b = Btn(name, parent, place, Icon(bg));
@@ -138,6 +143,7 @@ engine::Button* CaptionButton(const std::string& name, engine::GameObject* paren
     if (icon)
         IconPic("Icon", b->gameObject(),
                 Place::At({0.0f, 0.5f}, {24.0f + h * 0.36f, 4.0f}, {h * 0.72f, h * 0.72f}), icon);
+    b->closesBox = ShowsCross(icon);
     return b;
 }
 
@@ -147,12 +153,14 @@ engine::Button* IconButton(const std::string& name, engine::GameObject* parent, 
     if (!bg) b->GetComponent<engine::Image>()->color = engine::Color(1.0f, 1.0f, 1.0f, 0.0f);
     const glm::vec2 s = place.size * (bg ? 0.62f : 1.0f);
     Picture("Icon", b->gameObject(), Place::At({0.5f, 0.5f}, {0.0f, bg ? 3.0f : 0.0f}, s), Icon(icon));
+    b->closesBox = ShowsCross(icon);
     return b;
 }
 
 engine::Button* CloseButton(engine::GameObject* parent, const Place& place) {
     engine::Button* b = Btn("close", parent, place, Icon("button_red"));
     IconPic("Icon", b->gameObject(), AtCentre(0.0f, 3.0f, place.size * 0.55f), "close");
+    b->closesBox = true;
     return b;
 }
 

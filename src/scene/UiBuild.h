@@ -90,6 +90,7 @@ engine::Image* Panel(const std::string& name, engine::GameObject* parent, const 
 // An icon that keeps its aspect inside the place.
 engine::Image* IconPic(const std::string& name, engine::GameObject* parent, const Place& place,
                        const char* icon);
+// A button that shows the close cross is its box's close button: the player's back taps it too.
 // A coloured button with a localized caption (its first child "Text", as the message box expects of
 // its answers), optionally with an icon at its left end.
 engine::Button* CaptionButton(const std::string& name, engine::GameObject* parent, const Place& place,

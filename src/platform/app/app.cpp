@@ -123,6 +123,7 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
 
 bool HeadlessWindow::Poll(Input::FrameState& state) {
     state = pointer_;
+    pointer_.back = false;
     return true;
 }
 

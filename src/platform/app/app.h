@@ -56,6 +56,8 @@ public:
         pointer_.pointer = pos;
     }
     void SetKey(Key key, bool down) { pointer_.keys[int(key)] = down; }
+    // The player goes back once, in the next frame.
+    void Back() { pointer_.back = true; }
 
 private:
     int width_, height_;

@@ -218,6 +218,11 @@ public:
         bool f11 = s.keys[int(Key::F11)];
         if (f11 && !f11Before_) ToggleFullScreen();
         f11Before_ = f11;
+        // Escape and a mouse's back button are the desktop's back. Nothing quits on them: a box that
+        // the player could close closes, and otherwise nothing happens.
+        const bool back = s.keys[int(Key::Escape)] || glfwGetMouseButton(window_, GLFW_MOUSE_BUTTON_4) == GLFW_PRESS;
+        s.back = back && !backBefore_;
+        backBefore_ = back;
         return true;
     }
 
@@ -322,6 +327,7 @@ private:
     int fbW_ = 0, fbH_ = 0;
     int windowedW_ = 540, windowedH_ = 960;
     bool f11Before_ = false;
+    bool backBefore_ = false;  // Escape or the back button held at the last poll
 };
 
 }  // namespace

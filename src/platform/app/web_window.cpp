@@ -1,9 +1,9 @@
 // The browser backend: the page's canvas with a WebGL 2 context (restored when the browser takes it
 // away), touch anywhere on the page (and the mouse on a desktop browser) as the primary pointer, the
-// few keys the game reads, the safe area of notched screens, a drawing resolution that follows the
-// frame rate, the frame loop driven by the browser's animation frames, the paintings the page
-// keeps from one visit to the next, and the game stepping aside for a newer tab of itself. Web build
-// only.
+// few keys the game reads, the back gesture that the page catches, the safe area of notched screens,
+// a drawing resolution that follows the frame rate, the frame loop driven by the browser's animation
+// frames, the paintings the page keeps from one visit to the next, and the game stepping aside for a
+// newer tab of itself. Web build only.
 //
 // Emscripten's own GLFW is not used here: in this emscripten it reads touch events through a field
 // only its SDL port fills in, so taps never reach it. The html5 API gives touch points directly.
@@ -175,8 +175,13 @@ public:
             ringfall_page_event("taken-over", "");
         }
         if (stopped_) return false;
+        // The page's back that nothing in the last frame took: the page says what a second one does.
+        if (pageBackAsked_ && !Input::BackUsed()) ringfall_page_event("back-unused", "");
+        pageBackAsked_ = pageBackSincePoll_;
+        pageBackSincePoll_ = false;
         FitCanvas();
         s = state_;
+        s.back = pageBackAsked_ || keyPressedSincePoll_[int(Key::Escape)];
         // A tap can start and end between two frames; the game must still see the press, so it is
         // held for this frame and released on the next.
         if (pressedSincePoll_) s.pointerDown = true;
@@ -195,6 +200,7 @@ public:
     bool hasGraphics() const override { return context_ > 0 && !lost_; }
     double Now() const override { return emscripten_get_now() / 1000.0; }
     Rect safeArea() const override { return safe_; }
+    void PageBack() { pageBackSincePoll_ = true; }
 
     // The time since the last drawn frame, for the drawing resolution. The first second is left out:
     // its frames paint icons and build the scene.
@@ -372,6 +378,10 @@ private:
     bool pressedSincePoll_ = false;
     glm::vec2 pressPos_{0.0f};
     bool keyPressedSincePoll_[int(Key::Count)] = {};
+    // The page's back gesture (its history guard, web/index.html), until the next frame sees it;
+    // then whether that frame had it.
+    bool pageBackSincePoll_ = false;
+    bool pageBackAsked_ = false;
     long touchId_ = -1;
     Rect safe_;
     bool lost_ = false;
@@ -419,6 +429,12 @@ void RunBrowserFrames(std::function<BrowserFrame()> frame) {
 }
 
 extern "C" {
+// The player went back (the page's history guard caught the gesture): the next frame takes it, and
+// the page hears "back-unused" when nothing in the game did.
+EMSCRIPTEN_KEEPALIVE void ringfall_back() {
+    if (g_window) g_window->PageBack();
+}
+
 // The page has put a font file into the data folder's fonts/ (see index.html).
 EMSCRIPTEN_KEEPALIVE void ringfall_fonts_added() {
     Fonts::Rescan();

@@ -4,6 +4,7 @@ namespace engine {
 namespace {
 struct State {
     Input::FrameState now, before;
+    bool backUsed = false;
     int width = 540, height = 960;
     Rect safe;
 };
@@ -17,13 +18,18 @@ bool GetMouseButtonUp(int button) { return button == 0 && !g.now.pointerDown && 
 glm::vec2 mousePosition() { return g.now.pointer; }
 bool GetKey(Key key) { return g.now.keys[int(key)]; }
 bool GetKeyDown(Key key) { return g.now.keys[int(key)] && !g.before.keys[int(key)]; }
+bool GetBack() { return g.now.back; }
+void UseBack() { g.backUsed = g.now.back; }
+bool BackUsed() { return g.backUsed; }
 void BeginFrame(const FrameState& state) {
     g.before = g.now;
     g.now = state;
+    g.backUsed = false;
 }
 void Reset() {
     g.now = {};
     g.before = {};
+    g.backUsed = false;
 }
 }  // namespace Input
 

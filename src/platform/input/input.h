@@ -18,12 +18,19 @@ bool GetMouseButtonUp(int button);    // released this frame
 glm::vec2 mousePosition();
 bool GetKey(Key key);
 bool GetKeyDown(Key key);
+// The player asked to go back this frame: a phone's back gesture, Escape or a mouse's back button.
+bool GetBack();
+// Whoever acts on this frame's back marks it used; a backend with its own use for a back that nothing
+// in the game took (the browser's note that a second one leaves) reads it after the frame.
+void UseBack();
+bool BackUsed();
 
 // Backend side: the state seen by this frame.
 struct FrameState {
     bool pointerDown = false;  // held now
     glm::vec2 pointer{0.0f};
     bool keys[int(Key::Count)] = {};
+    bool back = false;  // an event of this frame, not a held state
 };
 void BeginFrame(const FrameState& state);
 void Reset();

@@ -27,6 +27,9 @@ class Button : public Component,
     // forbids interaction (a box over it, a screen on its way).
     UIEvent onRefused;
     bool interactable = true;
+    // The close button of its box: the player's back (gesture, Escape) taps it while it is the
+    // topmost one a tap could reach (see UISystem::ProcessBack).
+    bool closesBox = false;
     // Tinted by state; the Graphic on the same object when not set.
     Ref<Graphic> targetGraphic;
     ColorBlock colors;

@@ -3,10 +3,13 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/font.h"
 #include "platform/ui/layout_group.h"
@@ -213,6 +216,28 @@ void ProcessPointer() {
     ResetPointer();
 }
 
+void ProcessBack() {
+    if (!Input::GetBack()) return;
+    std::vector<std::pair<Button*, glm::vec2>> closers;
+    ForEachVisible([&](const Visit& v) {
+        auto* b = v.graphic->gameObject()->GetComponent<Button>();
+        if (b && b->closesBox && b->isActiveAndEnabled() && b->IsInteractable())
+            closers.emplace_back(b, v.ctx.pixelRect().center());
+    });
+    // Drawn last is on top; one under another box's shade is out of a tap's reach, like the box.
+    for (auto it = closers.rbegin(); it != closers.rend(); ++it) {
+        GameObject* button = it->first->gameObject();
+        if (HandlerObject<IPointerClickHandler>(HitObject(it->second)) != button) continue;
+        PointerEventData e;
+        e.position = e.pressPosition = it->second;
+        e.pointerPress = button;
+        e.eligibleForClick = true;
+        Input::UseBack();
+        Deliver<IPointerClickHandler>(button, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+        return;
+    }
+}
+
 void UpdateLayout(bool force) {
     State& s = S();
     if (!force && s.layoutFrame == Time::frameCount()) return;
@@ -257,7 +282,10 @@ void Paint(DrawList& list) {
 }
 
 void Install() {
-    World::Get().SetHook(World::Phase::Input, "ui", [] { ProcessPointer(); });
+    World::Get().SetHook(World::Phase::Input, "ui", [] {
+        ProcessPointer();
+        ProcessBack();
+    });
     World::Get().SetHook(World::Phase::Render, "ui", [] { UpdateLayout(); });
     Draw2D::SetPainter("ui", [](DrawList& list) { Paint(list); });
 }

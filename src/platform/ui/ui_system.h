@@ -1,6 +1,7 @@
-// The UI's frame: pointer events before the components update (hit testing against what the canvas
-// showed), layout groups at the end of the frame, and the canvases' triangles for the renderer. All of
-// it runs headless except the drawing, so tests click, scroll and read layouts without a GPU.
+// The UI's frame: pointer events and the player's back before the components update (hit testing
+// against what the canvas showed), layout groups at the end of the frame, and the canvases' triangles
+// for the renderer. All of it runs headless except the drawing, so tests click, scroll and read layouts
+// without a GPU.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,11 @@ void Install();
 
 // The pointer step: press, drag, release and click from engine::Input.
 void ProcessPointer();
+// The back step: the player's back taps the close button of the topmost box, as a tap on it would.
+// That is the last-drawn interactable button marked closesBox whose centre a tap would reach; a box
+// with none (a question that needs an answer) stays open, and so does every box under it. Marks the
+// back used when it tapped one.
+void ProcessBack();
 // Arranges every layout group's children (once a frame; again only when forced).
 void UpdateLayout(bool force = false);
 // Every canvas's triangles, in drawing order.
