@@ -265,15 +265,25 @@ test('leaving the page lifts a held finger and pauses the sound; coming back res
   await waitFrames(2);
 });
 
-test('a back gesture during the game says how to leave instead of leaving; a second one leaves', async () => {
+test('a back gesture closes the open shop; with nothing open it says how to leave; a second one leaves', async () => {
   await load();
   const spot = await at(0.5, 0.6);
   await page.touchscreen.tap(spot.page.x, spot.page.y);
   // Reloaded on the history entry that the touch added, the page guards the back gesture afresh.
   await page.reload();
   await page.waitForFunction(() => window.ringfall && window.ringfall.firstFrameMs !== null, null, { timeout: 60000 });
-  await page.touchscreen.tap(spot.page.x, spot.page.y);
   await page.evaluate(() => { window.__same = true; });
+  const shop = await uiCentre('shopEntry');
+  await page.touchscreen.tap(shop.x, shop.y);
+  await page.waitForFunction(() => window.ringfall.active('shop'), null, { timeout: 5000 });
+  await page.goBack();
+  await page.waitForFunction(() => !window.ringfall.active('shop'), null, { timeout: 5000 });
+  await waitFrames(3);
+  assert.equal(await page.evaluate(() => window.__same), true, 'the shop closed and the game stayed');
+  assert.equal(await page.evaluate(() => document.getElementById('toast').classList.contains('gone')), true,
+    'closing a box says nothing about leaving');
+  assert.ok(await page.evaluate(() => window.ringfall.active('shopEntry')), 'the menu is back');
+  await page.touchscreen.tap(spot.page.x, spot.page.y);
   await page.goBack();
   await waitFrames(3);
   assert.equal(await page.evaluate(() => window.__same), true, 'still the same game');
