@@ -20,18 +20,32 @@
 
 namespace {
 
-TEST(BotVideos, EveryWatchedVideoIsGrantedOnceAndNoControlWaits) {
-    const auto profile = std::filesystem::temp_directory_path() / ("ringfall-videos-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(profile);
+std::filesystem::path Profile() {
+    return std::filesystem::temp_directory_path() / ("ringfall-videos-" + std::to_string(::getpid()));
+}
+
+// The headless game with a fresh profile and the given ad network.
+bool Open(const char* ads) {
+    std::filesystem::remove_all(Profile());
     engine::Log::SetConsoleEnabled(false);
     engine::AppOptions options;
     options.headless = true;
-    options.profileDir = profile.string();
+    options.profileDir = Profile().string();
     options.dataDir = RINGFALL_SOURCE_DATA;
     options.seed = 11;
     options.lang = "en";
-    options.ads = "sim:fill=0.5,latency=2,skip=0.5,seed=4";
-    ASSERT_TRUE(game::OpenGame("ringfall", options));
+    options.ads = ads;
+    return game::OpenGame("ringfall", options);
+}
+
+void Close() {
+    engine::App::Get().Close();
+    engine::Log::SetConsoleEnabled(true);
+    std::filesystem::remove_all(Profile());
+}
+
+TEST(BotVideos, EveryWatchedVideoIsGrantedOnceAndNoControlWaits) {
+    ASSERT_TRUE(Open("sim:fill=0.5,latency=2,skip=0.5,seed=4"));
     const game::RewardedCounts before = game::RewardedAds::counts;
     bot::Bot player(bot::Bot::Mode::Clumsy);
 
@@ -64,10 +78,18 @@ TEST(BotVideos, EveryWatchedVideoIsGrantedOnceAndNoControlWaits) {
     EXPECT_LE(shown - completed - skipped - failed, 1) << "every video shown ended (one may still play)";
     EXPECT_EQ(waitingFrames, 0);
     EXPECT_LE(longestAdBox, int((game::UI::kAdWaitSeconds + 1.0f) * 60.0f));
+    Close();
+}
 
-    engine::App::Get().Close();
-    engine::Log::SetConsoleEnabled(true);
-    std::filesystem::remove_all(profile);
+// The game's own ads (the window's network) show a card between runs that only its Close takes away:
+// the bot closes it as a player does and plays on.
+TEST(BotVideos, PlaysOnPastTheHouseAdsCards) {
+    ASSERT_TRUE(Open("house"));
+    bot::Bot player;
+    for (int frame = 0; frame < 60 * 60 * 5 && game::Base::currentLevel < 7; ++frame)
+        engine::App::Get().Step(1.0f / 60.0f);
+    EXPECT_EQ(game::Base::currentLevel, 7) << "the bot last did: " << player.lastAction;
+    Close();
 }
 
 }  // namespace

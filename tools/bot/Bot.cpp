@@ -8,6 +8,7 @@
 #include "platform/core/world.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/services/ads.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
@@ -55,9 +56,9 @@ constexpr int kReadFrames = 60;  // a second at 60 frames per second
 // again at once.
 constexpr int kReadFramesInPlay = 4;
 // A video revive or restart is taken whenever its video is ready (its control is on only then).
-const char* const kControls[] = {"messageYes", "messageClose", "close",      "btnRevive",
-                                 "restartADBTN", "restartBTN",  "continueBTN", "tapToStart"};
-constexpr size_t kPopUpControls = 3;  // the first three close pop-ups; the others go on with runs
+const char* const kControls[] = {"messageYes",   "messageClose", "close",       "adClose",   "btnRevive",
+                                 "restartADBTN", "restartBTN",   "continueBTN", "tapToStart"};
+constexpr size_t kPopUpControls = 4;  // the first four close pop-ups and ad cards; the others go on with runs
 constexpr float kBallRadius = 0.5f;   // of the ball's unit sphere, before its scale
 // Above this height over a platform the ball cannot land on it within the few frames of a turn.
 constexpr float kSweepHeight = 6.0f;
@@ -319,6 +320,12 @@ bool Bot::TapControls(engine::Input::FrameState& state) {
         while (rank < std::size(kControls) && name != kControls[rank]) ++rank;
         if (rank >= bestRank || !button->IsInteractable()) continue;
         if (!tapsRunControls_ && rank >= kPopUpControls) continue;
+        // The ad card's close only once the ad has been seen to the end, as a player waits for it:
+        // before that it skips a video and gives the reward up.
+        if (name == "adClose") {
+            const engine::Ads::Showing* ad = engine::Ads::Get().showing();
+            if (ad && ad->elapsed < ad->length) continue;
+        }
         // A pop-up in play closes at once; the next one (a second skin won) is a new one.
         const bool popUpInPlay = rank < kPopUpControls && game::mc::stat == game::PLAYING;
         if (name == lastControl_ && sameControlWait_ > 0 && !popUpInPlay) continue;
