@@ -1091,9 +1091,9 @@ void RenderCamera(Camera& cam, const Frame& f, int screenW, int screenH) {
     g_bound = {};
     for (size_t i = backdropEnd; i < items.size() && items[i].queue < 2500; ++i)
         if (early(items[i])) draw(items[i]);
-    // The backdrop at the far end of the depth range, tested but writing nothing: it shows where the
-    // depth is still the cleared one. Its layers lie in one plane and are painted in their order, as
-    // in the picture.
+    // The backdrop at the far end of the depth range, where it leaves the depth as it was: it shows
+    // only where the depth is still the cleared one. Its layers lie in one plane and are painted in
+    // their order, as in the picture.
     glDepthRangef(1.0f, 1.0f);
     const size_t first = DrawBackdrop(cam, items, pass, vx, vy, vw, vh);
     for (size_t i = first; i < backdropEnd; ++i) draw(items[i]);
