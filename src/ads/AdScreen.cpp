@@ -89,9 +89,12 @@ void AdScreen::Dress(const Ads::Showing& ad) {
         else
             t->text = done ? "" : std::to_string(left);
     }
-    // Closing early gives a video's reward up, and the caption says so.
+    // Closing early gives a video's reward up, and the caption says so. The player's back closes the
+    // card only once nothing is lost by it: a back made by mistake must not skip a revive's video.
+    const bool skips = !done && ad.rewarded;
     if (engine::Text* t = closeCaption.get())
-        t->text = LanguageLocalizationManager::Text(!done && ad.rewarded ? "AD_SKIP" : "AD_CLOSE");
+        t->text = LanguageLocalizationManager::Text(skips ? "AD_SKIP" : "AD_CLOSE");
+    if (engine::Button* b = close.get()) b->closesBox = !skips;
 }
 
 void AdScreen::Close() {

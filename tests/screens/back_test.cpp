@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/UnAdsManager.h"
 #include "config/Config.h"
 #include "infra/Debug.h"
 #include "infra/LanguageLocalizationManager.h"
@@ -65,7 +66,7 @@ protected:
     void TearDown() override { Quit(); }
 
     // A fresh launch of the game on its own profile, at the same moment every time.
-    void Launch() {
+    void Launch(const char* ads = "none") {
         engine::World::Get().Reset();
         engine::Time::Reset();
         saves.clear();
@@ -84,7 +85,7 @@ protected:
         options.headless = true;
         options.width = 540;
         options.height = 960;
-        options.ads = "none";
+        options.ads = ads;
         options.clock = "2027-01-03T09:00";
         options.seed = 5;
         ASSERT_TRUE(app().Open(options));
@@ -240,6 +241,33 @@ TEST_F(Back, ChangesNothingWhereNoBoxIsOpen) {
     EXPECT_EQ(Screen(), run);
     EXPECT_EQ(saves.size(), before);
     EXPECT_GT(engine::Time::time(), played) << "the run's time goes on";
+}
+
+// The game's own video card: back does not skip a video (a back made by mistake would throw a revive
+// away); once the video has been seen to the end, back closes the card and the reward comes once.
+TEST_F(Back, LeavesAVideoPlayingAndClosesItsCardOnceSeen) {
+    Launch("house");
+    UnAdsManager* ads = UnAdsManager::instance.get();
+    ASSERT_NE(ads, nullptr);
+    ads->loadRewardedAds();
+    for (int i = 0; i < 600 && !ads->getStateLoadedReward(); ++i) Steps(1);
+    ASSERT_TRUE(ads->getStateLoadedReward());
+    int rewards = 0;
+    ads->showRewardedAds([&] { ++rewards; });
+    Steps(2);
+    const engine::Ads::Showing* ad = engine::Ads::Get().showing();
+    ASSERT_NE(ad, nullptr);
+    ASSERT_TRUE(ad->rewarded);
+    EXPECT_FALSE(GoBack());
+    EXPECT_NE(engine::Ads::Get().showing(), nullptr) << "the video plays on";
+    for (int i = 0; i < 60 * 60; ++i) {
+        const engine::Ads::Showing* now = engine::Ads::Get().showing();
+        if (!now || now->elapsed >= now->length) break;
+        Steps(1);
+    }
+    EXPECT_TRUE(GoBack());
+    EXPECT_EQ(engine::Ads::Get().showing(), nullptr);
+    EXPECT_EQ(rewards, 1);
 }
 
 }  // namespace
