@@ -111,36 +111,37 @@ GameObject* BuildGiftRow(GameObject* templates) {
     GameObject* itemIcon =
         ui::Object("itemIcon", row, Place::At({0.0f, 0.5f}, {125.0f, 0.0f}, {170.0f, 170.0f}));
     (void)itemIcon;
-    // Between the item icon and the price: from 260 to 620 across the row.
-    Fitted("title", row, Place{{0, 1}, {0, 1}, {440.0f, -52.0f}, {360.0f, 70.0f}}, "", 50, kInk,
+    // Between the item icon and the price: from 260 to 580 across the row.
+    Fitted("title", row, Place{{0, 1}, {0, 1}, {420.0f, -52.0f}, {320.0f, 70.0f}}, "", 50, kInk,
            TextAnchor::MiddleLeft);
     engine::Text* count =
-        Fitted("count", row, Place{{0, 0}, {0, 0}, {245.0f + 170.0f, 62.0f}, {340.0f, 70.0f}}, "", 52,
+        Fitted("count", row, Place{{0, 0}, {0, 0}, {245.0f + 160.0f, 62.0f}, {320.0f, 70.0f}}, "", 52,
                Color(0.95f, 0.55f, 0.1f, 1.0f), TextAnchor::MiddleLeft);
     (void)count;
     engine::Text* contents =
-        Fitted("contents", row, Place{{0, 0}, {0, 0}, {245.0f + 185.0f, 74.0f}, {370.0f, 132.0f}}, "", 30,
+        Fitted("contents", row, Place{{0, 0}, {0, 0}, {245.0f + 165.0f, 74.0f}, {330.0f, 132.0f}}, "", 30,
                kSoftInk, TextAnchor::UpperLeft, false);
     contents->lineSpacing = 0.95f;  // a big bundle takes four lines
 
-    // The price: a pill that is the button's look, the currency icon and the number over it.
+    // The price: a pill that is the button's look, the currency icon and the number over it; a free
+    // offer's video sign stands inside the pill, beside a word as long as "БЕСПЛАТНО".
     engine::Image* pill =
-        ui::Picture("pricePill", row, Place::At({1.0f, 0.5f}, {-150.0f, 8.0f}, {250.0f, 112.0f}),
+        ui::Picture("pricePill", row, Place::At({1.0f, 0.5f}, {-170.0f, 8.0f}, {290.0f, 112.0f}),
                     game::Icon("button_green"));
-    ui::Object("moneyIcon", row, Place::At({1.0f, 0.5f}, {-225.0f, 13.0f}, {70.0f, 70.0f}));
+    ui::Object("moneyIcon", row, Place::At({1.0f, 0.5f}, {-245.0f, 13.0f}, {70.0f, 70.0f}));
     Shadowed(
-        Fitted("money", row, Place::At({1.0f, 0.5f}, {-130.0f, 13.0f}, {180.0f, 80.0f}), "", 50, kWhite));
+        Fitted("money", row, Place::At({1.0f, 0.5f}, {-150.0f, 13.0f}, {180.0f, 80.0f}), "", 50, kWhite));
     GameObject* badge =
-        ui::Object("adBadge", row, Place::At({1.0f, 0.5f}, {-150.0f, 13.0f}, {250.0f, 80.0f}));
-    IconPic("Icon", badge, Place::At({0.0f, 0.5f}, {-8.0f, 0.0f}, {64.0f, 64.0f}), "ad");
+        ui::Object("adBadge", row, Place::At({1.0f, 0.5f}, {-170.0f, 13.0f}, {290.0f, 80.0f}));
+    IconPic("Icon", badge, Place::At({0.0f, 0.5f}, {44.0f, 0.0f}, {64.0f, 64.0f}), "ad");
     Shadowed(
-        Words("Text", badge, Place{{0, 0}, {1, 1}, {12.0f, 0.0f}, {-40.0f, 0.0f}}, "FORFREE", 42, kWhite));
+        Words("Text", badge, Place{{0, 0}, {1, 1}, {32.0f, 0.0f}, {-88.0f, 0.0f}}, "FORFREE", 42, kWhite));
     badge->SetActive(false);
     widget->adBadge = badge;
     widget->pillOn = game::Icon("button_green");
     widget->pillOff = game::Icon("button_grey");
     engine::Text* limit = Fitted(
-        "LimitCount", row, Place::At({1.0f, 1.0f}, {-150.0f, -30.0f}, {200.0f, 40.0f}), "", 28, kSoftInk);
+        "LimitCount", row, Place::At({1.0f, 1.0f}, {-170.0f, -30.0f}, {200.0f, 40.0f}), "", 28, kSoftInk);
     limit->gameObject()->AddComponent<game::updateSeeAdText>()->text = limit;
     limit->gameObject()->SetActive(false);
     widget->LimitCount = limit->gameObject();
