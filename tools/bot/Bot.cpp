@@ -8,7 +8,6 @@
 #include "platform/core/world.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/services/ads.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
@@ -320,12 +319,9 @@ bool Bot::TapControls(engine::Input::FrameState& state) {
         while (rank < std::size(kControls) && name != kControls[rank]) ++rank;
         if (rank >= bestRank || !button->IsInteractable()) continue;
         if (!tapsRunControls_ && rank >= kPopUpControls) continue;
-        // The ad card's close only once the ad has been seen to the end, as a player waits for it:
-        // before that it skips a video and gives the reward up.
-        if (name == "adClose") {
-            const engine::Ads::Showing* ad = engine::Ads::Get().showing();
-            if (ad && ad->elapsed < ad->length) continue;
-        }
+        // The ad card's close only once closing loses nothing, as a player waits for a video's end:
+        // before that it is a skip, and the card does not count it as its box's close.
+        if (name == "adClose" && !button->closesBox) continue;
         // A pop-up in play closes at once; the next one (a second skin won) is a new one.
         const bool popUpInPlay = rank < kPopUpControls && game::mc::stat == game::PLAYING;
         if (name == lastControl_ && sameControlWait_ > 0 && !popUpInPlay) continue;
