@@ -53,26 +53,12 @@ int DateTime::day() const { return CivilFromDays(FloorDiv(seconds, kDay)).d; }
 int DateTime::hour() const { return int((seconds - FloorDiv(seconds, kDay) * kDay) / 3600); }
 int DateTime::minute() const { return int((seconds - FloorDiv(seconds, 3600) * 3600) / 60); }
 int DateTime::second() const { return int(seconds - FloorDiv(seconds, 60) * 60); }
-int DateTime::dayOfWeek() const {
-    // 0001-01-01 was a Monday.
-    int64_t w = (FloorDiv(seconds, kDay) + 1) % 7;
-    return int(w < 0 ? w + 7 : w);
-}
 
 std::string DateTime::ToStoredText() const {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d   %02d:%02d:%02d", year(), month(), day(), hour(), minute(),
                   second());
     return buf;
-}
-
-std::optional<DateTime> DateTime::ParseStoredText(const std::string& text) {
-    int y, mo, d, h, mi, s;
-    char tail;
-    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return std::nullopt;
-    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
-        return std::nullopt;
-    return FromCivil(y, mo, d, h, mi, s);
 }
 
 std::string DateTime::ToGeneralText() const {

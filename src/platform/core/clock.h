@@ -20,16 +20,13 @@ struct DateTime {
     int hour() const;
     int minute() const;
     int second() const;
-    int dayOfWeek() const;  // 0 = Sunday
     DateTime date() const { return DateTime{seconds - seconds % 86400}; }
     DateTime AddSeconds(int64_t s) const { return DateTime{seconds + s}; }
-    DateTime AddDays(int64_t d) const { return DateTime{seconds + d * 86400}; }
     int64_t operator-(const DateTime& o) const { return seconds - o.seconds; }
     auto operator<=>(const DateTime&) const = default;
 
     // "yyyy-MM-dd   HH:mm:ss" (three spaces), the game's stored date-time text.
     std::string ToStoredText() const;
-    static std::optional<DateTime> ParseStoredText(const std::string& text);
     // The general date-time form of the player's locale ("M/d/yyyy h:mm:ss tt").
     std::string ToGeneralText() const;
     static std::optional<DateTime> ParseGeneralText(const std::string& text);

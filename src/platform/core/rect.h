@@ -35,8 +35,6 @@ struct Rect {
         height = yMax() - v;
         y = v;
     }
-    void SetXMax(float v) { width = v - x; }
-    void SetYMax(float v) { height = v - y; }
 
     bool Contains(glm::vec2 p) const { return p.x >= x && p.x < xMax() && p.y >= y && p.y < yMax(); }
     bool empty() const { return width <= 0.0f || height <= 0.0f; }

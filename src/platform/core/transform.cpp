@@ -151,7 +151,6 @@ glm::vec3 Transform::lossyScale() const {
     Transform* p = parent();
     return p ? p->lossyScale() * scale_ : scale_;
 }
-glm::vec3 Transform::eulerAngles() const { return ToEulerDegrees(rotation()); }
 
 void Transform::SetPosition(const glm::vec3& world) {
     Transform* p = parent();

@@ -34,7 +34,6 @@ public:
     glm::vec3 position() const;
     glm::quat rotation() const;
     glm::vec3 lossyScale() const;
-    glm::vec3 eulerAngles() const;  // degrees
     void SetPosition(const glm::vec3& world);
     void SetRotation(const glm::quat& world);
     void SetEulerAngles(const glm::vec3& degrees);

@@ -31,10 +31,12 @@ GameObject* FindActive(GameObject* at, std::string_view name) {
     return nullptr;
 }
 
-void CollectTagged(GameObject* at, std::string_view tag, std::vector<GameObject*>& out, bool firstOnly) {
-    if (!at->activeInHierarchy() || (firstOnly && !out.empty())) return;
-    if (at->tag == tag) out.push_back(at);
-    for (auto& c : at->children()) CollectTagged(c.get(), tag, out, firstOnly);
+GameObject* FindTagged(GameObject* at, std::string_view tag) {
+    if (!at->activeInHierarchy()) return nullptr;
+    if (at->tag == tag) return at;
+    for (auto& c : at->children())
+        if (GameObject* g = FindTagged(c.get(), tag)) return g;
+    return nullptr;
 }
 
 using Keep = std::function<bool(const GameObject&)>;
@@ -433,18 +435,9 @@ GameObject* Find(std::string_view nameOrPath) {
 }
 
 GameObject* FindWithTag(std::string_view tag) {
-    std::vector<GameObject*> out;
-    for (auto& root : World::Get().roots()) {
-        CollectTagged(root.get(), tag, out, true);
-        if (!out.empty()) return out.front();
-    }
+    for (auto& root : World::Get().roots())
+        if (GameObject* g = FindTagged(root.get(), tag)) return g;
     return nullptr;
-}
-
-std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
-    std::vector<GameObject*> out;
-    for (auto& root : World::Get().roots()) CollectTagged(root.get(), tag, out, false);
-    return out;
 }
 
 namespace SceneManager {

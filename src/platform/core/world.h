@@ -45,7 +45,6 @@ void DontDestroyOnLoad(GameObject* object);
 // Look-ups over the world. Find, FindWithTag and FindObjectOfType see active objects only.
 GameObject* Find(std::string_view nameOrPath);
 GameObject* FindWithTag(std::string_view tag);
-std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false);
 template <class T>

@@ -16,7 +16,6 @@ bool GetMouseButtonDown(int button) { return button == 0 && g.now.pointerDown &&
 bool GetMouseButton(int button) { return button == 0 && g.now.pointerDown; }
 bool GetMouseButtonUp(int button) { return button == 0 && !g.now.pointerDown && g.before.pointerDown; }
 glm::vec2 mousePosition() { return g.now.pointer; }
-bool GetKey(Key key) { return g.now.keys[int(key)]; }
 bool GetKeyDown(Key key) { return g.now.keys[int(key)] && !g.before.keys[int(key)]; }
 bool GetBack() { return g.now.back; }
 void UseBack() { g.backUsed = g.now.back; }

@@ -16,7 +16,6 @@ bool GetMouseButtonDown(int button);  // pressed this frame
 bool GetMouseButton(int button);      // held
 bool GetMouseButtonUp(int button);    // released this frame
 glm::vec2 mousePosition();
-bool GetKey(Key key);
 bool GetKeyDown(Key key);
 // The player asked to go back this frame: a phone's back gesture, Escape or a mouse's back button.
 bool GetBack();

@@ -30,7 +30,6 @@ struct Collision {
     glm::vec3 impulse{0.0f};  // change of this object's momentum by the touch (zero for the static side)
     std::vector<ContactPoint> contacts;
 
-    int contactCount() const { return int(contacts.size()); }
     const ContactPoint& GetContact(int i) const { return contacts[size_t(i)]; }
 };
 

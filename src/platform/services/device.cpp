@@ -63,18 +63,6 @@ const char* PlatformName(PlatformKind kind) {
     return "unknown";
 }
 
-const char* OperatingSystemName(OperatingSystem os) {
-    switch (os) {
-        case OperatingSystem::Linux: return "Linux";
-        case OperatingSystem::Windows: return "Windows";
-        case OperatingSystem::MacOS: return "macOS";
-        case OperatingSystem::Android: return "Android";
-        case OperatingSystem::IOS: return "iOS";
-        case OperatingSystem::Unknown: break;
-    }
-    return "unknown";
-}
-
 std::string ApplicationIdentifier() { return RINGFALL_APP_ID; }
 std::string ApplicationVersion() { return RINGFALL_APP_VERSION; }
 

@@ -15,7 +15,6 @@ enum class OperatingSystem { Unknown, Linux, Windows, MacOS, Android, IOS };
 PlatformKind Platform();
 OperatingSystem OS();
 const char* PlatformName(PlatformKind kind);     // "desktop", "web"
-const char* OperatingSystemName(OperatingSystem os);  // "Linux", "Android", "iOS", ...
 
 // The device model and maker as the platform reports them; empty when it does not say.
 std::string Model();
