@@ -22,7 +22,6 @@ public:
     // than twice its length.
     float time = 0.0f;
     float normalizedTime() const;
-    void SetNormalizedTime(float t) { time = t * length(); }
 
     float speed = 1.0f;
     WrapMode wrapMode = WrapMode::Default;  // Default: the player's, then the clip's, then once

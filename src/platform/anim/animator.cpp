@@ -60,16 +60,6 @@ bool AnimatorController::AddTransition(std::string_view from, std::string_view t
     return true;
 }
 
-bool AnimatorController::SetDefaultState(std::string_view stateName, std::string_view layerName) {
-    auto& layer = Layer(layerName);
-    for (size_t i = 0; i < layer.states.size(); ++i)
-        if (layer.states[i].name == stateName) {
-            layer.defaultState = static_cast<int>(i);
-            return true;
-        }
-    return false;
-}
-
 const AnimatorState* AnimatorController::FindState(std::string_view name, int layer, int* layerOut,
                                                    int* stateOut) const {
     for (int li = 0; li < static_cast<int>(layers.size()); ++li) {
@@ -102,9 +92,6 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
     int h = Animator::StringToHash(name);
     return shortNameHash != 0 && (h == shortNameHash || h == fullPathHash);
 }
-bool AnimatorStateInfo::IsTag(std::string_view tag) const {
-    return tagHash != 0 && Animator::StringToHash(tag) == tagHash;
-}
 
 // ---- animator -------------------------------------------------------------------------------------
 
@@ -126,7 +113,7 @@ const AnimatorState* Animator::StateOf(int layer) const {
     const auto& l = c->layers[static_cast<size_t>(layer)];
     int state = -1;
     if (c == builtFor_ && layer < static_cast<int>(layers_.size())) state = layers_[static_cast<size_t>(layer)].state;
-    if (state < 0) state = l.defaultState;
+    if (state < 0) state = 0;
     if (state < 0 || state >= static_cast<int>(l.states.size())) return nullptr;
     return &l.states[static_cast<size_t>(state)];
 }
@@ -138,7 +125,6 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     const auto& l = runtimeAnimatorController->layers[static_cast<size_t>(layer)];
     info.shortNameHash = StringToHash(s->name);
     info.fullPathHash = StringToHash(l.name + "." + s->name);
-    info.tagHash = s->tag.empty() ? 0 : StringToHash(s->tag);
     info.length = s->length();
     info.speed = s->speed * speed;
     info.loop = s->loop();
@@ -236,7 +222,7 @@ void Animator::Advance(float dt) {
         if (layer.states.empty()) continue;
         LayerRun& run = layers_[static_cast<size_t>(li)];
         if (run.state < 0 || run.state >= static_cast<int>(layer.states.size()))
-            Enter(li, std::clamp(layer.defaultState, 0, static_cast<int>(layer.states.size()) - 1), 0.0f);
+            Enter(li, 0, 0.0f);
         const AnimatorState* s = &layer.states[static_cast<size_t>(run.state)];
         float len = s->length();
         float before = run.time / len;

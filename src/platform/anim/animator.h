@@ -28,7 +28,6 @@ struct AnimatorState {
     std::string name;
     ClipPtr motion;  // may be empty: the state then lasts a nominal second and animates nothing
     float speed = 1.0f;
-    std::string tag;
     std::vector<AnimatorTransition> transitions;
     // A looping state repeats its clip; the clip's wrap mode (Loop, PingPong) decides by default.
     bool loop() const;
@@ -38,7 +37,6 @@ struct AnimatorState {
 struct AnimatorControllerLayer {
     std::string name = "Base Layer";
     std::vector<AnimatorState> states;
-    int defaultState = 0;  // index into states; the first state unless changed
 };
 
 class AnimatorController {
@@ -53,7 +51,6 @@ public:
     // A transition from one state to another of the same layer; false when either is missing.
     bool AddTransition(std::string_view from, std::string_view to, float exitTime = 1.0f,
                        std::string_view layerName = "Base Layer", std::string trigger = "");
-    bool SetDefaultState(std::string_view stateName, std::string_view layerName = "Base Layer");
     // The state by short name or "Layer.state"; layer -1 searches every layer. Writes the layer index.
     const AnimatorState* FindState(std::string_view name, int layer = -1, int* layerOut = nullptr,
                                    int* stateOut = nullptr) const;
@@ -65,14 +62,12 @@ using ControllerPtr = std::shared_ptr<const AnimatorController>;
 struct AnimatorStateInfo {
     int fullPathHash = 0;
     int shortNameHash = 0;
-    int tagHash = 0;
     float normalizedTime = 0.0f;  // rounds played: 0.5 halfway through the first, 2.25 into the third
     float length = 0.0f;
     float speed = 1.0f;
     bool loop = false;
     // True for the short name ("appear") or the full path ("Base Layer.appear").
     bool IsName(std::string_view name) const;
-    bool IsTag(std::string_view tag) const;
 };
 
 class Animator : public Component {

@@ -27,11 +27,6 @@ void AnimationClip::SetCurve(std::string path, std::string property, AnimationCu
     tracks_.push_back({std::move(path), std::move(property), std::move(curve)});
 }
 
-void AnimationClip::ClearCurves() {
-    stamp_ = NextStamp();
-    tracks_.clear();
-}
-
 void AnimationClip::AddEvent(AnimationEvent event) {
     auto at = std::upper_bound(events_.begin(), events_.end(), event.time,
                                [](float t, const AnimationEvent& e) { return t < e.time; });

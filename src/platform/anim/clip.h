@@ -19,9 +19,6 @@ class GameObject;
 struct AnimationEvent {
     float time = 0.0f;
     std::string functionName;
-    float floatParameter = 0.0f;
-    int intParameter = 0;
-    std::string stringParameter;
     // Called with the object that plays the clip (so that copies of that object each get their own
     // call); absent callbacks are skipped.
     using Callback = std::function<void(GameObject& target, const AnimationEvent& event)>;
@@ -40,14 +37,12 @@ public:
 
     std::string name;
     WrapMode wrapMode = WrapMode::Default;  // Default plays once
-    float frameRate = 60.0f;
 
     // Adds or replaces the curve for (path, property). Unknown properties are kept (a module may
     // register them later) and skipped when sampled.
     void SetCurve(std::string path, std::string property, AnimationCurve curve);
     void AddEvent(AnimationEvent event);
     void AddEvent(float time, std::string functionName, AnimationEvent::Callback callback = {});
-    void ClearCurves();
 
     const std::vector<Track>& tracks() const { return tracks_; }
     const std::vector<AnimationEvent>& events() const { return events_; }  // sorted by time

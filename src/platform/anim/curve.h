@@ -48,7 +48,6 @@ public:
     // time collides with another key).
     int MoveKey(int index, const Keyframe& key);
     void RemoveKey(int index);
-    void ClearKeys() { keys_.clear(); }
     const std::vector<Keyframe>& keys() const { return keys_; }
     size_t length() const { return keys_.size(); }
     const Keyframe& operator[](size_t i) const { return keys_[i]; }
