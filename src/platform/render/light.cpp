@@ -2,13 +2,10 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
-#include "platform/core/world.h"
 
 namespace engine {
 
 glm::vec3 Light::direction() const { return glm::normalize(transform().forward()); }
-
-Light* Light::Active() { return FindObjectOfType<Light>(); }
 
 namespace RenderSettings {
 namespace {

@@ -17,8 +17,6 @@ class Light : public Component {
     float intensity = 1.0f;
 
     glm::vec3 direction() const;  // where the light travels, unit length
-    // The light that lit materials use: the first active Light, else null.
-    static Light* Active();
 };
 
 namespace RenderSettings {

@@ -54,11 +54,6 @@ void Mesh::SetUV(std::vector<glm::vec2> uv) {
     Changed();
 }
 
-void Mesh::SetSubMeshCount(int count) {
-    submeshes_.resize(size_t(std::max(count, 1)));
-    Changed();
-}
-
 const std::vector<uint32_t>& Mesh::GetTriangles(int submesh) const {
     static const std::vector<uint32_t> none;
     if (submesh < 0 || submesh >= subMeshCount()) return none;

@@ -50,7 +50,6 @@ public:
 
     // Triangles (three indices each). triangles() is every submesh's list joined, as a cutter wants.
     int subMeshCount() const { return int(submeshes_.size()); }
-    void SetSubMeshCount(int count);
     const std::vector<uint32_t>& GetTriangles(int submesh) const;
     std::vector<uint32_t> triangles() const;
     // Replaces one submesh's list (submesh 0 with SetTriangles(list) leaves a single submesh).

@@ -20,10 +20,6 @@ class MeshFilter : public Component {
 
     // The mesh as it is shared with other objects.
     const std::shared_ptr<Mesh>& sharedMesh() const { return sharedMesh_; }
-    void SetSharedMesh(std::shared_ptr<Mesh> mesh) {
-        sharedMesh_ = std::move(mesh);
-        ownsCopy_ = false;
-    }
     // This object's own mesh: on first use the shared mesh is copied, so changing it (cutting the pole)
     // leaves the other users alone. Null when there is no mesh.
     Mesh* mesh();

@@ -8,7 +8,8 @@
 
 namespace engine {
 namespace {
-glm::vec3 g_gravity{0.0f, -9.81f, 0.0f};
+// What particles fall with, times their gravityModifier.
+const glm::vec3 kGravity{0.0f, -9.81f, 0.0f};
 uint32_t g_seedCounter = 0x9E3779B9u;
 
 template <class T, class Lerp>
@@ -34,9 +35,6 @@ float Curve::Evaluate(float t) const {
     return EvaluateKeys(keys, t, 1.0f, [](float a, float b, float f) { return a + (b - a) * f; });
 }
 
-void ParticleSystem::SetGravity(const glm::vec3& g) { g_gravity = g; }
-glm::vec3 ParticleSystem::gravity() { return g_gravity; }
-
 float ParticleSystem::Rand() {
     uint32_t& s = rng_.state;
     if (s == 0) {
@@ -59,10 +57,6 @@ void ParticleSystem::ForSelfAndChildren(bool withChildren, void (ParticleSystem:
 }
 
 void ParticleSystem::PlaySelf() {
-    if (state_ == State::Paused) {
-        state_ = State::Playing;
-        return;
-    }
     if (state_ == State::Playing && emitting_) return;
     state_ = State::Playing;
     emitting_ = true;
@@ -72,7 +66,6 @@ void ParticleSystem::PlaySelf() {
 }
 
 void ParticleSystem::Play(bool withChildren) { ForSelfAndChildren(withChildren, &ParticleSystem::PlaySelf); }
-void ParticleSystem::Pause(bool withChildren) { ForSelfAndChildren(withChildren, &ParticleSystem::PauseSelf); }
 void ParticleSystem::Clear(bool withChildren) { ForSelfAndChildren(withChildren, &ParticleSystem::ClearSelf); }
 
 void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
@@ -91,7 +84,7 @@ void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
-    auto alive = [](const ParticleSystem* ps) { return !ps->particles_.empty() || ps->isEmitting() || ps->isPaused(); };
+    auto alive = [](const ParticleSystem* ps) { return !ps->particles_.empty() || ps->isEmitting(); };
     if (alive(this)) return true;
     if (!withChildren || !gameObject()) return false;
     for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
@@ -174,10 +167,10 @@ void ParticleSystem::RunEmission(float from, float to) {
 }
 
 void ParticleSystem::Simulate(float dt) {
-    if (state_ == State::Paused || dt <= 0.0f) return;
+    if (dt <= 0.0f) return;
 
     // Existing particles first: age, drop the dead, then gravity, damping and motion.
-    glm::vec3 g = g_gravity * gravityModifier;
+    glm::vec3 g = kGravity * gravityModifier;
     if (simulationSpace == SimulationSpace::Local && gameObject())
         g = glm::vec3(transform().worldToLocalMatrix() * glm::vec4(g, 0.0f));
     float keep = std::max(0.0f, 1.0f - damping * dt);

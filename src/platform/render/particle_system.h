@@ -99,7 +99,6 @@ class ParticleSystem : public Component {
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
-    void Pause(bool withChildren = true);
     void Clear(bool withChildren = true);
     // Emits count particles now, whether or not the system plays.
     void Emit(int count);
@@ -107,7 +106,6 @@ class ParticleSystem : public Component {
     void Simulate(float seconds);
 
     bool isPlaying() const { return state_ == State::Playing; }
-    bool isPaused() const { return state_ == State::Paused; }
     bool isStopped() const { return state_ == State::Stopped; }
     bool isEmitting() const { return state_ == State::Playing && emitting_; }
     // Still emitting or with live particles (here or, withChildren, in a child system).
@@ -116,18 +114,13 @@ class ParticleSystem : public Component {
     float time() const { return time_; }  // seconds into the current cycle
     const std::vector<Particle>& particles() const { return particles_; }
 
-    // The gravity particles fall with (times gravityModifier); the physics module may set its own.
-    static void SetGravity(const glm::vec3& g);
-    static glm::vec3 gravity();
-
     void OnEnable() override;
     void LateUpdate() override;
 
 private:
-    enum class State { Stopped, Playing, Paused };
+    enum class State { Stopped, Playing };
     void ForSelfAndChildren(bool withChildren, void (ParticleSystem::*fn)());
     void PlaySelf();
-    void PauseSelf() { if (state_ == State::Playing) state_ = State::Paused; }
     void ClearSelf() { particles_.clear(); }
     void EmitOne();
     float Rand();  // [0, 1]
