@@ -191,13 +191,6 @@ int Generation() {
     return L().generation;
 }
 
-std::vector<std::string> SearchDirs() {
-    std::vector<std::string> out = SystemDirs();
-    for (auto& d : L().extraDirs) out.push_back(d);
-    if (!Resources::DataDir().empty()) out.push_back(Resources::DataDir() + "/fonts");
-    return out;
-}
-
 const FontFace* Primary(bool bold) {
     if (bold)
         if (const FontFace* f = Load(kBold)) return f;

@@ -66,8 +66,6 @@ namespace Fonts {
 // Folders searched after the system font folders, in the order added; the data folder's "fonts"
 // (where the web build packs the font files) comes last.
 void AddSearchDir(const std::string& dir);
-// Every folder a font file is looked for in, in order (system folders first).
-std::vector<std::string> SearchDirs();
 // Looks again for the font files that were missing: the web page adds the Chinese and Japanese
 // face to the data folder once the game shows, unless the player's language needs it at once.
 // Texts are laid out again with what is found.

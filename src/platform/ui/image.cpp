@@ -12,13 +12,6 @@ void Image::SetFillAmount(float amount) {
     fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
 }
 
-void Image::SetNativeSize() {
-    if (!sprite) return;
-    RectTransform* rt = rectTransform();
-    rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, sprite->rect.width);
-    rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, sprite->rect.height);
-}
-
 namespace {
 
 struct Builder {

@@ -30,9 +30,6 @@ class Image : public Graphic {
     // Kept within 0..1; a value that is not a number reads as 0 (a 0/0 progress shows an empty bar).
     void SetFillAmount(float amount);
 
-    // Sizes the rectangle to the sprite's pixels.
-    void SetNativeSize();
-
     void Draw(DrawList& list, const GraphicContext& ctx) override;
 
 private:

@@ -29,10 +29,12 @@ bool GroupsAllowInteraction(const GameObject* object) {
 namespace UISystem {
 namespace {
 
+// Pixels the pointer must move before a press becomes a drag.
+constexpr float kDragThreshold = 10.0f;
+
 struct State {
     PointerEventData press;
     bool pressing = false;
-    float threshold = 10.0f;
     long layoutFrame = -1;
 };
 State& S() {
@@ -142,21 +144,6 @@ Graphic* Raycast(glm::vec2 p) {
     return top;
 }
 
-bool IsPointerOverUI() {
-    return Raycast(Input::mousePosition()) != nullptr;
-}
-
-const PointerEventData* CurrentPress() {
-    return S().pressing ? &S().press : nullptr;
-}
-
-float dragThreshold() {
-    return S().threshold;
-}
-void SetDragThreshold(float pixels) {
-    S().threshold = std::max(0.0f, pixels);
-}
-
 void ResetPointer() {
     S().press = PointerEventData{};
     S().pressing = false;
@@ -189,7 +176,7 @@ void ProcessPointer() {
     e.position = pos;
     if (Input::GetMouseButton(0)) {
         GameObject* drag = e.pointerDrag.get();
-        if (drag && !e.dragging && glm::length(pos - e.pressPosition) >= s.threshold) {
+        if (drag && !e.dragging && glm::length(pos - e.pressPosition) >= kDragThreshold) {
             e.dragging = true;
             Deliver<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
             // A drag takes the pointer from whatever was pressed: the button under a scrolled list

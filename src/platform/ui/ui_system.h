@@ -31,15 +31,6 @@ void Paint(DrawList& list);
 
 // The topmost graphic under a screen point that the pointer can hit, or null.
 Graphic* Raycast(glm::vec2 pixels);
-// Whether the pointer is over a widget that blocks it (the game can ignore such touches).
-bool IsPointerOverUI();
-// The pointer's press in progress, if any (buttons read it for their pressed look).
-const PointerEventData* CurrentPress();
-
-// Pixels the pointer must move before a press becomes a drag.
-float dragThreshold();
-void SetDragThreshold(float pixels);
-
 // Forgets the press in progress (tests, scene loads).
 void ResetPointer();
 
@@ -55,23 +46,7 @@ struct Visit {
 void ForEachVisible(const std::function<void(const Visit&)>& f);
 }  // namespace UISystem
 
-// The first enabled component of type T on the object or its ancestors.
-template <class T>
-T* FindHandler(GameObject* object);
-
 // Whether the canvas groups above an object let it be used (a disabled panel greys out its buttons).
 bool GroupsAllowInteraction(const GameObject* object);
 
 }  // namespace engine
-
-#include "platform/core/component.h"
-#include "platform/core/game_object.h"
-
-template <class T>
-T* engine::FindHandler(GameObject* object) {
-    for (GameObject* g = object; g; g = g->parent()) {
-        for (auto& c : g->components())
-            if (auto* t = KindCast<T>(c.get()); t && c->isActiveAndEnabled()) return t;
-    }
-    return nullptr;
-}
