@@ -98,11 +98,24 @@ std::string TimeStamp(const engine::DateTime& t) {
 namespace {
 
 // Reads a stored comma list into its text and array. A text of the wrong shape becomes the all-zero
-// list; writeBack saves that at once.
-void LoadList(const char* key, std::string& text, ProfileList& list, bool writeBack) {
+// list; writeBack saves that at once. Entries are counts or percentages of at most hi: one outside
+// [0, hi] is brought inside (a purchase count of -3 would let a limited offer be bought three times
+// more, a stage's 250% would show as such) and the list saved again.
+void LoadList(const char* key, std::string& text, ProfileList& list, bool writeBack, int hi = INT32_MAX) {
     std::string stored = Settings::GetString(key, "");
     if (ProfileText::ParseList(stored, list)) {
         text = stored;
+        bool changed = false;
+        for (int& v : list) {
+            const int bounded = std::clamp(v, 0, hi);
+            changed = changed || bounded != v;
+            v = bounded;
+        }
+        if (changed) {
+            Debug::LogWarning(std::string("stored list ") + key + " holds values out of range; they are brought inside");
+            text = ProfileText::JoinList(list);
+            Settings::SetString(key, text);
+        }
         return;
     }
     if (!stored.empty()) Debug::LogWarning(std::string("stored list ") + key + " is malformed; it starts again at zero");
@@ -125,6 +138,32 @@ std::vector<std::string> SplitHash(const std::string& s) {
         start = p + 1;
     }
     return parts;
+}
+
+// Amounts and counters that only ever count up from zero. An older build or a hand-edited store
+// may hold one below zero; none means anything there, and it would stay for good, since setPrefs
+// refuses to store a negative sum and so no grant could lift it (a stamina of -3 never refills, a
+// coin count of -5 takes no coin). Such a value starts again at zero, in the store too: several
+// screens read these keys straight from it.
+constexpr const char* kNeverNegative[] = {
+    "currentSpirit", "currentCoin",  "currentDiamond", "currentCrown", "revivemoney", "currentTickets",
+    "currentLevel",  "currentDepth", "loginDays",      "rewardsTimes", "bestScore",   "sessionsCount"};
+
+void RepairNegative(const char* key) {
+    if (Settings::GetInt64(key, 0) >= 0) return;
+    Debug::LogWarning(std::string("stored ") + key + " is below zero; it starts again at zero");
+    Settings::SetInt(key, 0);
+}
+
+// The worn skin must be one the player owns and this build has: a model that is not there leaves
+// the ball invisible.
+bool Wearable(int skin) {
+    if (skin < 0 || size_t(skin) >= BaseProfile::strSkin.size() || BaseProfile::strSkin[size_t(skin)] != '1')
+        return false;
+    const CSV& skins = Config::Instance().skindata();
+    for (int row = 1; row <= skins.length(); ++row)
+        if (skins.getInt(row, "skinid") == skin) return true;
+    return false;
 }
 
 }  // namespace
@@ -213,11 +252,13 @@ void BaseProfile::setHellData(int id, int rate) {
 int BaseProfile::getHellData(int id) { return id >= 0 && id < 20 ? hellDatas[id] : 0; }
 
 void BaseProfile::LoadStoredFields() {
+    for (const char* key : kNeverNegative) RepairNegative(key);
+    for (const char* key : LevelCounters::kAll) RepairNegative(key);
     noadboxCount = Settings::GetInt("noadboxCount", 0);
     isNoAds = Settings::GetInt("NoAds", 0) != 0;
 
     LoadList("strShopData", strShopData, shopDatas, true);
-    LoadList("strHellData", strHellData, hellDatas, true);
+    LoadList("strHellData", strHellData, hellDatas, true, 100);
 
     if (!Settings::HasKey("vibrateOn")) Settings::SetInt("vibrateOn", 1);
     vibrateOn = Settings::GetInt("vibrateOn", 1);
@@ -271,14 +312,21 @@ void BaseProfile::LoadSkinFields() {
     currentSkin = Settings::GetInt("currentSkin", 0);
     if (strSkin.size() < 20) {
         Debug::LogWarning("stored skin text \"" + strSkin + "\" is too short; only the first skin is kept");
-        currentSkin = 0;
         strSkin = ProfileText::kFirstSkins;
+    }
+    if (currentSkin != 0 && !Wearable(currentSkin)) {
+        Debug::LogWarning("stored skin " + std::to_string(currentSkin) + " is not one to wear; the first skin is worn");
+        currentSkin = 0;
+        // The ball's model is chosen from the stored key.
+        Settings::SetInt("currentSkin", 0);
     }
     std::string stored = Settings::GetString("strMaterial", "");
     ProfileList parsed;
     if (ProfileText::ParseList(stored, parsed)) {
-        strMaterial = stored;
+        // Pieces below zero count as none (the list is saved with its next change).
+        for (int& v : parsed) v = std::max(v, 0);
         skinMaterial = parsed;
+        strMaterial = ProfileText::JoinList(parsed);
     } else {
         strMaterial = ProfileText::kZeroList;
     }

@@ -71,12 +71,14 @@ public:
 
     // The part of loading that touches only the store, in the order of a load: shop and hell lists,
     // switches, login days and time stamps, currencies. The tower component adds the scene steps.
+    // A stored amount or counter below zero is saved as zero first.
     static void LoadStoredFields();
     // The skin-trial state, loaded last.
     static void LoadTrialFields();
     // Owned skins, selected skin and skin pieces, loaded when the ball starts. A skin text shorter
-    // than 20 characters is replaced in memory and the first skin is selected; a malformed piece list
-    // reads as zeros in text and leaves the pieces already in memory alone.
+    // than 20 characters is replaced in memory and the first skin is selected; so is a selected skin
+    // that is not owned or not in the skin table (saved as such); a malformed piece list reads as
+    // zeros in text and leaves the pieces already in memory alone.
     static void LoadSkinFields();
     // Back to the initial values of a first launch (tests, the reset switch).
     static void ResetFields();

@@ -76,7 +76,7 @@ TEST_F(Profile, StoredListsOfTheWrongShapeStartAgainAtZero) {
         std::string stored;
         bool kept;
     };
-    std::string twenty = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,-20";
+    std::string twenty = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20";
     const Case cases[] = {
         {twenty, true},
         {"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19", false},
@@ -98,7 +98,7 @@ TEST_F(Profile, StoredListsOfTheWrongShapeStartAgainAtZero) {
         BaseProfile::LoadStoredFields();
         if (c.kept) {
             EXPECT_EQ(BaseProfile::shopDatas[1], 2);
-            EXPECT_EQ(BaseProfile::shopDatas[19], -20);
+            EXPECT_EQ(BaseProfile::shopDatas[19], 20);
             EXPECT_EQ(Settings::GetString("strShopData"), c.stored);
         } else {
             EXPECT_EQ(BaseProfile::shopDatas, ProfileList{}) << c.stored;
@@ -118,6 +118,34 @@ TEST_F(Profile, SkinTextsOfTheWrongShapeAreReplacedInMemoryOnly) {
     EXPECT_EQ(BaseProfile::strMaterial, ProfileText::kZeroList);
     EXPECT_EQ(BaseProfile::skinMaterial[3], 4) << "pieces in memory are kept";
     EXPECT_EQ(Settings::GetString("strSkin"), "1000000000000000000") << "nothing is written back";
+}
+
+TEST_F(Profile, AnOlderProfileOutOfRangeIsBroughtBackInside) {
+    // Below zero, an amount could never be raised again: setPrefs refuses every negative sum.
+    for (const char* key : {"currentSpirit", "currentCoin", "currentCrown", "revivemoney", "currentTickets",
+                            "currentLevel", "FailCount", "ReviveCount", "rewardsTimes"})
+        Settings::SetInt(key, -3);
+    Settings::SetInt("currentDiamond", 7);
+    Settings::SetString("strHellData", "100,-5,250,7,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+    Settings::SetString("strShopData", "0,-3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2");
+    Settings::SetString("strMaterial", "0,0,0,-4,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,9");
+    BaseProfile::LoadStoredFields();
+    BaseProfile::LoadSkinFields();
+    for (const char* key : {"currentSpirit", "currentCoin", "currentCrown", "revivemoney", "currentTickets",
+                            "currentLevel", "FailCount", "ReviveCount"})
+        EXPECT_EQ(Settings::GetInt(key, -1), 0) << key << " is saved as zero";
+    EXPECT_EQ(BaseProfile::currentSpirit, 0);
+    EXPECT_EQ(BaseProfile::currentLevel, 0);
+    EXPECT_EQ(BaseProfile::currentTickets, 0) << "an emptied ticket count is not a missing one";
+    EXPECT_EQ(BaseProfile::currentDiamond, 7) << "values in range are kept";
+    EXPECT_EQ(Settings::GetString("strHellData"), "100,0,100,7,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+    EXPECT_EQ(Settings::GetString("strShopData"), "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2");
+    EXPECT_EQ(BaseProfile::skinMaterial[3], 0);
+    EXPECT_EQ(BaseProfile::skinMaterial[19], 9);
+    BaseProfile::currentSpirit = 0;
+    BaseProfile::AddUserSprite(2, false);
+    EXPECT_EQ(Settings::GetInt("currentSpirit"), 2) << "a repaired stamina takes grants again";
+
 }
 
 TEST_F(Profile, SetPrefsWritesThroughAndDropsNegatives) {
@@ -182,14 +210,16 @@ TEST(ProfileText, TimeStampsUseMinuteAndSecondWithoutLeadingZeros) {
 
 namespace {
 
-// A constants table with a stamina cap of 5, in a data folder of its own.
-class StaminaCap : public Profile {
+// A constants table with a stamina cap of 5 and a skin table of four skins, in a data folder of its
+// own.
+class SmallTables : public Profile {
 protected:
     void SetUp() override {
         Profile::SetUp();
         dir_ = std::filesystem::temp_directory_path() / ("ringfall-cap-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         std::ofstream(dir_ / "variable.csv") << "name,value\nSpiritMax,5\n";
+        std::ofstream(dir_ / "skin.csv") << "id,skinid\na,0\nb,1\nc,2\nd,3\nsoon,-1\n";
         oldData_ = engine::Resources::DataDir();
         engine::Resources::SetDataDir(dir_.string());
         Config::Reset();
@@ -204,7 +234,7 @@ protected:
     std::string oldData_;
 };
 
-TEST_F(StaminaCap, CappedGrantsStopAtTheLargerOfCapAndStamina) {
+TEST_F(SmallTables, CappedGrantsStopAtTheLargerOfCapAndStamina) {
     struct Case {
         int stamina, add;
         bool limited;
@@ -216,6 +246,25 @@ TEST_F(StaminaCap, CappedGrantsStopAtTheLargerOfCapAndStamina) {
         BaseProfile::AddUserSprite(c.add, c.limited);
         EXPECT_EQ(BaseProfile::currentSpirit, c.expected) << c.stamina << " + " << c.add;
         EXPECT_EQ(Settings::GetInt("currentSpirit"), c.expected);
+    }
+}
+
+TEST_F(SmallTables, TheWornSkinIsOneOwnedAndInTheTable) {
+    // Otherwise the ball has no model to show.
+    struct Case {
+        const char* owned;
+        int worn, expected;
+    };
+    const Case cases[] = {{"10010000000000000000", 3, 3},
+                          {"10000000000000000000", 3, 0},
+                          {"11111111111111111111", 19, 0},
+                          {"11111111111111111111", -2, 0}};
+    for (const Case& c : cases) {
+        Settings::SetString("strSkin", c.owned);
+        Settings::SetInt("currentSkin", c.worn);
+        BaseProfile::LoadSkinFields();
+        EXPECT_EQ(BaseProfile::currentSkin, c.expected) << c.owned << " wearing " << c.worn;
+        EXPECT_EQ(Settings::GetInt("currentSkin"), c.expected);
     }
 }
 

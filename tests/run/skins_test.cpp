@@ -46,6 +46,7 @@ TEST_F(Skins, EverySkinIdHasAModelOfItsOwnWithNineEffects) {
 }
 
 TEST_F(Skins, TheRememberedSkinIsShownAndItsEffectsInstalled) {
+    engine::Settings::SetString("strSkin", "10010000000000000000");
     engine::Settings::SetInt("currentSkin", 3);
     LoadGame(0);
     game::SkinsListInfo* list = List();
