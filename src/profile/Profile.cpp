@@ -168,19 +168,22 @@ bool Wearable(int skin) {
 
 }  // namespace
 
+namespace {
+struct IntField {
+    const char* name;
+    int* field;
+    const char* key;
+};
+const IntField kInts[] = {{"coin", &BaseProfile::currentCoin, "currentCoin"},
+                          {"diamond", &BaseProfile::currentDiamond, "currentDiamond"},
+                          {"crown", &BaseProfile::currentCrown, "currentCrown"},
+                          {"spirit", &BaseProfile::currentSpirit, "currentSpirit"},
+                          {"revivemoney", &BaseProfile::currentReverseMoney, "revivemoney"},
+                          {"currentTickets", &BaseProfile::currentTickets, "currentTickets"}};
+}  // namespace
+
 void BaseProfile::setPrefs(const std::string& name, int value) {
     if (value < 0) return;
-    struct IntField {
-        const char* name;
-        int* field;
-        const char* key;
-    };
-    static const IntField ints[] = {{"coin", &currentCoin, "currentCoin"},
-                                    {"diamond", &currentDiamond, "currentDiamond"},
-                                    {"crown", &currentCrown, "currentCrown"},
-                                    {"spirit", &currentSpirit, "currentSpirit"},
-                                    {"revivemoney", &currentReverseMoney, "revivemoney"},
-                                    {"currentTickets", &currentTickets, "currentTickets"}};
     struct FlagField {
         const char* name;
         bool* field;
@@ -189,7 +192,7 @@ void BaseProfile::setPrefs(const std::string& name, int value) {
                                       {"NoAds", &isNoAds},
                                       {"inifiteRevive", &isInifiteRevive},
                                       {"inifiteSpirite", &isInifiteSpirite}};
-    for (const IntField& f : ints) {
+    for (const IntField& f : kInts) {
         if (name != f.name) continue;
         *f.field = value;
         Settings::SetInt(f.key, value);
@@ -224,6 +227,11 @@ void BaseProfile::AddUserSprite(int count, bool bMaxLimit) {
     setPrefs("spirit", next);
 }
 
+
+void BaseProfile::AddPrefs(const std::string& name, int count) {
+    for (const IntField& f : kInts)
+        if (name == f.name) setPrefs(name, Sum(*f.field, count));
+}
 
 void BaseProfile::AddRiviveMoney(int count) { setPrefs("revivemoney", Sum(currentReverseMoney, count)); }
 void BaseProfile::AddHellTicket(int count) { setPrefs("currentTickets", Sum(currentTickets, count)); }

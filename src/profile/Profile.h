@@ -61,6 +61,9 @@ public:
 
     // The single writer of currencies and flags. A negative value is dropped without a word.
     static void setPrefs(const std::string& name, int value);
+    // Adds to one of setPrefs' amounts ("coin", "crown", ...); a sum past the largest int stops
+    // there, so that a grant to a full purse is never thrown away as a negative value.
+    static void AddPrefs(const std::string& name, int count);
     static void AddUserSprite(int count, bool bMaxLimit);
     static void AddRiviveMoney(int count);
     static void AddHellTicket(int count);

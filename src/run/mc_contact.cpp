@@ -132,15 +132,15 @@ void mc::OnTriggerEnter(engine::Collider& other) {
     } else if (trigger->CompareTag("Flash")) {
         Flash();
     } else if (trigger->CompareTag("crown")) {
-        setPrefs("crown", Base::currentCrown + 1);
+        Base::AddPrefs("crown", 1);
         PlaySound(crown);
         OnPlayScenceEffect(kScenceCrown, false);
     } else if (trigger->CompareTag("diamond")) {
-        setPrefs("diamond", Base::currentDiamond + 1);
+        Base::AddPrefs("diamond", 1);
         PlaySound(diamond);
         OnPlayScenceEffect(kScenceDiamond, false);
     } else if (trigger->CompareTag("coin")) {
-        setPrefs("coin", Base::currentCoin + 1);
+        Base::AddPrefs("coin", 1);
         PlaySound(gold);
         OnPlayScenceEffect(kScenceCoin, false);
     } else if (trigger->CompareTag("pumpin")) {

@@ -76,7 +76,7 @@ bool initBuyCellItem::Grant(BuyType type, int amount) {
             Base::AddUserSprite(amount, false);
             return true;
         case BuyType::Coin:
-            mc::setPrefs("coin", Base::currentCoin + amount);
+            Base::AddPrefs("coin", amount);
             return true;
         case BuyType::Revive:
             Base::AddRiviveMoney(amount);

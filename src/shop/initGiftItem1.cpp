@@ -34,10 +34,10 @@ void initGiftItem1::BuyOne(GiftItemType type, int count) {
             mc::setPrefs("NoAds", 1);
             break;
         case GiftItemType::Coin:
-            mc::setPrefs("coin", Base::currentCoin + count);
+            Base::AddPrefs("coin", count);
             break;
         case GiftItemType::Crown:
-            mc::setPrefs("crown", Base::currentCrown + count);
+            Base::AddPrefs("crown", count);
             break;
         case GiftItemType::Spirit:
             Base::AddUserSprite(count, false);

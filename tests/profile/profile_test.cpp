@@ -178,6 +178,22 @@ TEST_F(Profile, SetPrefsWritesThroughAndDropsNegatives) {
     EXPECT_EQ(BaseProfile::currentDiamond, 4);
 }
 
+TEST_F(Profile, GrantsToAFullPurseStopAtTheLargestAmount) {
+    // A sum past the int's end would wrap below zero, which setPrefs throws away with the grant.
+    const int nearFull = INT32_MAX - 5;
+    for (const char* name : {"coin", "crown", "diamond", "revivemoney", "currentTickets"}) {
+        BaseProfile::setPrefs(name, nearFull);
+        BaseProfile::AddPrefs(name, 100);
+    }
+    EXPECT_EQ(BaseProfile::currentCoin, INT32_MAX);
+    EXPECT_EQ(BaseProfile::currentCrown, INT32_MAX);
+    EXPECT_EQ(BaseProfile::currentDiamond, INT32_MAX);
+    EXPECT_EQ(BaseProfile::currentReverseMoney, INT32_MAX);
+    EXPECT_EQ(Settings::GetInt("currentTickets"), INT32_MAX);
+    BaseProfile::AddPrefs("coin", -7);
+    EXPECT_EQ(Settings::GetInt("currentCoin"), INT32_MAX - 7) << "spending goes through the same sum";
+}
+
 TEST_F(Profile, ListSettersAddReplaceAndIgnoreBadIds) {
     BaseProfile::setHellData(2, 100);
     BaseProfile::setHellData(2, 100);

@@ -301,6 +301,14 @@ TEST_F(ShopTest, EachItemKindGrantsWhatItSays) {
         initGiftItem1::BuyOne(c.type, c.count);
         EXPECT_TRUE(c.granted());
     }
+    // A full purse keeps the most it can hold; the purchase is not thrown away.
+    for (GiftItemType type : {GiftItemType::Coin, GiftItemType::Crown, GiftItemType::Spirit, GiftItemType::Revive}) {
+        SCOPED_TRACE(int(type));
+        Base::currentCoin = Base::currentCrown = Base::currentSpirit = Base::currentReverseMoney = INT32_MAX - 10;
+        initGiftItem1::BuyOne(type, 500);
+        EXPECT_EQ(std::max({Base::currentCoin, Base::currentCrown, Base::currentSpirit, Base::currentReverseMoney}),
+                  INT32_MAX);
+    }
     // A bundle grants in table order.
     BaseProfile::ResetFields();
     GiftItem bundle;
