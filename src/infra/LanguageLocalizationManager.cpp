@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 
 #include "config/CSV.h"
 #include "config/CsvLine.h"
@@ -197,6 +198,39 @@ std::string_view LanguageLocalizationManager::ChooseForm(std::string_view text, 
     for (size_t i = begin; i < end; ++i) n = std::min(n * 10 + (count[i] - '0'), 1000000000000000LL);
     const size_t form = size_t(PluralForm(language, n, fraction));
     return forms[std::min(form, forms.size() - 1)];
+}
+
+std::string LanguageLocalizationManager::ShortCount(long long amount, int language) {
+    const bool negative = amount < 0;
+    // Counted as unsigned, so that the most negative amount has a magnitude too.
+    unsigned long long n = negative ? 0ull - static_cast<unsigned long long>(amount) : static_cast<unsigned long long>(amount);
+    std::string sign = negative ? "-" : "";
+    if (n < 10000) return sign + std::to_string(n);
+    static const struct {
+        unsigned long long unit;
+        const char* suffix;
+    } kUnits[] = {{1000000000000ull, "T"}, {1000000000ull, "B"}, {1000000ull, "M"}, {1000ull, "K"}};
+    size_t u = 0;
+    while (u + 1 < std::size(kUnits) && n < kUnits[u].unit) ++u;
+    const unsigned long long whole = n / kUnits[u].unit;
+    // Three figures in all: two decimals after one, one after two, none after three or more.
+    const int decimals = whole < 10 ? 2 : whole < 100 ? 1 : 0;
+    unsigned long long scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    unsigned long long fraction = (n % kUnits[u].unit) / (kUnits[u].unit / scale);
+    std::string digits;
+    for (int i = 0; i < decimals; ++i, fraction /= 10) digits.insert(digits.begin(), char('0' + fraction % 10));
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    const bool point = language == LANG_ENGLISH || language == LANG_JAPANESE || language == LANG_CHINESE_SIMPLIFIED;
+    std::string out = sign + std::to_string(whole);
+    if (!digits.empty()) out += (point ? "." : ",") + digits;
+    return out + kUnits[u].suffix;
+}
+
+std::string LanguageLocalizationManager::ShortCount(long long amount) {
+    auto* m = GetInstance();
+    if (m && !m->loaded()) m->LoadLocalization();
+    return ShortCount(amount, m ? m->GetCurrentLanguage() : LANG_ENGLISH);
 }
 
 std::string LanguageLocalizationManager::WithColourTags(std::string text) {

@@ -59,6 +59,12 @@ class LanguageLocalizationManager : public GlobalObject<LanguageLocalizationMana
     // The form of a text's "|"-split forms that the number in `count` asks for; without a number
     // the last. Too few forms in a cell: its last one.
     static std::string_view ChooseForm(std::string_view text, int language, std::string_view count);
+    // An amount as a counter on the screen shows it: in full up to 9999, else in three figures with
+    // K, M, B or T (12.3K, 456K, 2.14B), cut rather than rounded, so that no one reads more than
+    // they hold. The decimal mark is the language's: a point in English, Japanese and Chinese, a comma in
+    // the others.
+    static std::string ShortCount(long long amount, int language);
+    static std::string ShortCount(long long amount);  // in the player's language
     // "<<" and ">>" turned into white colour tags.
     static std::string WithColourTags(std::string text);
 

@@ -71,6 +71,7 @@ engine::Text* Counter(const std::string& name, GameObject* parent, const Place& 
                 Icon(icon));
     engine::Text* count = Number("Count", back->gameObject(),
                                  Place{{0, 0}, {1, 1}, {h * 0.5f, 2.0f}, {-h - 16.0f, 0.0f}}, "0", int(h * 0.5f));
+    count->resizeTextMinSize = kCounterMinSize;
     if (pill) *pill = back->gameObject();
     return count;
 }

@@ -206,6 +206,7 @@ GameObject* WalletPill(GameObject* parent, const Place& place, const char* icon,
             icon);
     out = Fitted("Count", pill->gameObject(), Place{{0, 0}, {1, 1}, {h * 0.45f, 2.0f}, {-h - 10.0f, -8.0f}},
                  "0", int(h * 0.52f), kWhite);
+    out->resizeTextMinSize = kCounterMinSize;
     return pill->gameObject();
 }
 
@@ -223,7 +224,7 @@ class WalletLabels : public engine::Component {
 private:
     static void Set(const engine::Ref<engine::Text>& label, int value) {
         if (engine::Text* t = label.get()) {
-            std::string s = std::to_string(value);
+            std::string s = LanguageLocalizationManager::ShortCount(value);
             if (t->text != s) t->text = std::move(s);
         }
     }

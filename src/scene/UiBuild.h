@@ -22,6 +22,11 @@ inline const engine::Color kSoftInk{0.40f, 0.44f, 0.58f, 1.0f};  // secondary te
 inline const engine::Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
 inline const engine::Color kShade{0.03f, 0.04f, 0.10f, 0.66f};  // behind boxes and end screens
 
+// The smallest size of an amount in a counter pill: a little below that of other texts, so that the
+// widest short amount ("9.99M") still fits beside its icon. A number of a few bold figures stays
+// readable there.
+inline constexpr int kCounterMinSize = 26;
+
 // ---- places -------------------------------------------------------------------------------------
 
 // Anchors as one point (anchorMin = anchorMax) or a stretch between two points.

@@ -89,7 +89,7 @@ void TiliUpdate::Update() {
         Show(timeText, shown);
     }
     if (restartDue_) RestartOnceUncovered();
-    if (engine::Text* t = countText.get()) t->text = std::to_string(Base::currentSpirit);
+    if (engine::Text* t = countText.get()) t->text = LanguageLocalizationManager::ShortCount(Base::currentSpirit);
 }
 
 void TiliUpdate::RestartOnceUncovered() {

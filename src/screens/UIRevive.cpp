@@ -90,12 +90,12 @@ void UI::VideoNotReady() {
     MessageBox(LanguageLocalizationManager::Text("ADNOTREADY"), "", UI_Callback::Click());
 }
 
-void UI::updateRivive() { SetText(ReviveCount, std::to_string(Base::currentReverseMoney)); }
+void UI::updateRivive() { SetText(ReviveCount, LanguageLocalizationManager::ShortCount(Base::currentReverseMoney)); }
 
 // ---- counters -----------------------------------------------------------------------------------
 
 void UI::updateDataSpirit() {
-    SetText(spiritCount, std::to_string(Base::currentSpirit));
+    SetText(spiritCount, LanguageLocalizationManager::ShortCount(Base::currentSpirit));
     if (Base::currentSpirit >= Config::Instance().value(Config::SpiritMax))
         SetText(spiritRemainTime, LanguageLocalizationManager::Text("MAX"));
     if (engine::GameObject* g = spiritCount.get(); g && !g->activeSelf()) g->SetActive(true);
@@ -107,9 +107,9 @@ void UI::updateDataCurrency() {
 }
 
 void UI::updateDataWallet() {
-    if (engine::Text* t = coinCount.get()) t->text = std::to_string(Base::currentCoin);
-    if (engine::Text* t = crownCount.get()) t->text = std::to_string(Base::currentCrown);
-    if (engine::Text* t = diamondCount.get()) t->text = std::to_string(Base::currentDiamond);
+    if (engine::Text* t = coinCount.get()) t->text = LanguageLocalizationManager::ShortCount(Base::currentCoin);
+    if (engine::Text* t = crownCount.get()) t->text = LanguageLocalizationManager::ShortCount(Base::currentCrown);
+    if (engine::Text* t = diamondCount.get()) t->text = LanguageLocalizationManager::ShortCount(Base::currentDiamond);
 }
 
 // ---- skin show and skin chance ------------------------------------------------------------------

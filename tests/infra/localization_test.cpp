@@ -267,6 +267,33 @@ TEST_F(Localization, ACountedTextTakesThePluralFormItsNumberAsksFor) {
     EXPECT_EQ(Manager("en").GetString("PIECES", "2", "10"), "2/10 pieces");
 }
 
+TEST(LocalizationCount, CountersShortenLargeAmountsWithoutOverstatingThem) {
+    struct Case {
+        long long amount;
+        int language;
+        const char* shown;
+    } cases[] = {
+        {0, LANG_ENGLISH, "0"},
+        {9999, LANG_ENGLISH, "9999"},
+        {10000, LANG_ENGLISH, "10K"},
+        {12345, LANG_ENGLISH, "12.3K"},
+        {12345, LANG_GERMAN, "12,3K"},
+        {12345, LANG_RUSSIAN, "12,3K"},
+        {12345, LANG_JAPANESE, "12.3K"},
+        {99999, LANG_ENGLISH, "99.9K"},  // cut, not rounded up to 100K
+        {999999, LANG_ENGLISH, "999K"},
+        {1000000, LANG_ENGLISH, "1M"},
+        {1050000, LANG_FRENCH, "1,05M"},
+        {9999999, LANG_ENGLISH, "9.99M"},
+        {2147483647, LANG_ENGLISH, "2.14B"},
+        {123456789012345, LANG_ENGLISH, "123T"},
+        {-12345, LANG_ENGLISH, "-12.3K"},
+        {INT64_MIN, LANG_ENGLISH, "-9223372T"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LanguageLocalizationManager::ShortCount(c.amount, c.language), c.shown) << c.amount;
+}
+
 TEST_F(Localization, TheShippedTableIsCompleteInEveryLanguage) {
     engine::Resources::SetDataDir(RINGFALL_SOURCE_DATA);
     const std::vector<std::string> gameKeys = {

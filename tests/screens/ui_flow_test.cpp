@@ -258,6 +258,22 @@ TEST_F(Flow, CountersFollowTheProfile) {
     EXPECT_EQ(Ui().coinCount->text, "250");
     game::BaseProfile::setPrefs("spirit", game::Config::Instance().value(game::Config::SpiritMax));
     EXPECT_EQ(TextOf(Ui().spiritRemainTime), L("MAX"));
+
+    // A purse of months of play still fits its pills, shortened.
+    game::BaseProfile::setPrefs("spirit", 999999);
+    game::BaseProfile::setPrefs("revivemoney", 9999999);
+    game::Base::currentCoin = INT32_MAX;
+    game::Base::currentCrown = 12345;
+    game::Base::currentDiamond = 9999;
+    Ui().updateDataWallet();
+    EXPECT_EQ(TextOf(Ui().spiritCount), "999K");
+    EXPECT_EQ(TextOf(Ui().ReviveCount), "9.99M");
+    EXPECT_EQ(Ui().coinCount->text, "2.14B");
+    EXPECT_EQ(Ui().crownCount->text, "12.3K");
+    EXPECT_EQ(Ui().diamondCount->text, "9999");
+    for (engine::Text* t : {Ui().coinCount.get(), Ui().crownCount.get(), Ui().diamondCount.get(),
+                            Ui().spiritCount->GetComponent<engine::Text>(), Ui().ReviveCount->GetComponent<engine::Text>()})
+        EXPECT_TRUE(t->fits()) << t->path() << " \"" << t->text << "\"";
 }
 
 TEST_F(Flow, LocalizedTextFillsItsWidgetEachTimeItIsShown) {
