@@ -171,7 +171,6 @@ protected:
         c.collider = segment->GetComponent<engine::Collider>();
         engine::ContactPoint p;
         p.normal = normal;
-        p.otherCollider = c.collider;
         c.contacts.push_back(p);
         ball()->OnCollisionEnter(c);
     }

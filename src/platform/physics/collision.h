@@ -15,9 +15,6 @@ class Rigidbody;
 struct ContactPoint {
     glm::vec3 point{0.0f};   // on the other collider's surface
     glm::vec3 normal{0.0f, 1.0f, 0.0f};  // from the other collider towards this one
-    Collider* thisCollider = nullptr;
-    Collider* otherCollider = nullptr;
-    float separation = 0.0f;  // gap between the surfaces when the touch was found (negative: overlap)
 };
 
 struct Collision {
@@ -27,7 +24,6 @@ struct Collision {
     // Velocity of the other object's touching point relative to this object, just before the touch:
     // a ball falling at 10 onto a still platform reads (0, 10, 0).
     glm::vec3 relativeVelocity{0.0f};
-    glm::vec3 impulse{0.0f};  // change of this object's momentum by the touch (zero for the static side)
     std::vector<ContactPoint> contacts;
 
     const ContactPoint& GetContact(int i) const { return contacts[size_t(i)]; }

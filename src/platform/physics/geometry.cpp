@@ -156,6 +156,21 @@ glm::vec3 ClosestOnTriangle(const Triangle& t, const glm::vec3& x) {
 
 glm::vec3 ClosestOnBox(const glm::vec3& half, const glm::vec3& x) { return glm::clamp(x, -half, half); }
 
+glm::vec3 NearestFaceOut(const glm::vec3& half, const glm::vec3& x, float& depth) {
+    int axis = 0;
+    depth = INFINITY;
+    for (int i = 0; i < 3; ++i) {
+        float d = half[i] - std::abs(x[i]);
+        if (d < depth) {
+            depth = d;
+            axis = i;
+        }
+    }
+    glm::vec3 n(0.0f);
+    n[axis] = x[axis] >= 0.0f ? 1.0f : -1.0f;
+    return n;
+}
+
 bool SweepSphere(const glm::vec3& centre, float radius, const glm::vec3& a, const glm::vec3& b, float r, SweepHit& hit) {
     float s;
     if (!RayHitsSphere(centre, radius + r, a, b, s)) return false;

@@ -74,5 +74,8 @@ bool SweepBox(const glm::vec3& half, const glm::vec3& a, const glm::vec3& b, flo
 glm::vec3 ClosestOnSegment(const glm::vec3& p, const glm::vec3& q, const glm::vec3& x);
 glm::vec3 ClosestOnTriangle(const Triangle& t, const glm::vec3& x);
 glm::vec3 ClosestOnBox(const glm::vec3& half, const glm::vec3& x);
+// For a point inside the box: the outward normal of the face nearest to it, and how deep under that
+// face it lies (the way out of the box that moves it least).
+glm::vec3 NearestFaceOut(const glm::vec3& half, const glm::vec3& x, float& depth);
 
 }  // namespace engine::physics_detail

@@ -93,9 +93,7 @@ struct Touch {
     Ref<Collider> other;
     bool trigger = false;
     glm::vec3 point{0.0f}, normal{0.0f, 1.0f, 0.0f};  // normal from other towards self
-    float separation = 0.0f;
     glm::vec3 relativeVelocity{0.0f};  // other's point relative to self
-    glm::vec3 impulse{0.0f};           // on self
 };
 
 struct State {
@@ -556,17 +554,8 @@ bool SweepLocal(const ShapeDesc& shape, const glm::vec3& a, const glm::vec3& b, 
                     n = d / std::sqrt(len2);
                 } else {
                     // The centre is inside: out through the nearest face.
-                    int axis = 0;
-                    float least = INFINITY;
-                    for (int i = 0; i < 3; ++i) {
-                        float depth = shape.half[i] - std::abs(la[i]);
-                        if (depth < least) {
-                            least = depth;
-                            axis = i;
-                        }
-                    }
-                    n = glm::vec3(0.0f);
-                    n[axis] = la[axis] >= 0.0f ? 1.0f : -1.0f;
+                    float depth;
+                    n = NearestFaceOut(shape.half, la, depth);
                 }
                 if (!Approaching(la, lb, n)) return false;
                 hit.s = 0.0f;
@@ -718,7 +707,7 @@ Touch* FindTouch(const PairKey& key) {
 }
 
 void RecordTouch(Collider* self, Collider* other, bool trigger, const glm::vec3& point, const glm::vec3& normal,
-                 float separation, const glm::vec3& relativeVelocity, const glm::vec3& impulse) {
+                 const glm::vec3& relativeVelocity) {
     PairKey key = MakeKey(self, other, trigger);
     if (FindTouch(key)) return;
     Touch t;
@@ -728,9 +717,7 @@ void RecordTouch(Collider* self, Collider* other, bool trigger, const glm::vec3&
     t.trigger = trigger;
     t.point = point;
     t.normal = normal;
-    t.separation = separation;
     t.relativeVelocity = relativeVelocity;
-    t.impulse = impulse;
     S().current.push_back(std::move(t));
 }
 
@@ -762,7 +749,7 @@ void TriggerPass(const std::vector<Mover>& movers, Rigidbody* rb, const glm::vec
             if (FindTouch(key)) continue;
             EntryHit h;
             if (SweepEntry(e, a, b, ta, tb, m.radius, false, h))
-                RecordTouch(self, e.c, true, b, glm::vec3(0.0f), 0.0f, glm::vec3(0.0f), glm::vec3(0.0f));
+                RecordTouch(self, e.c, true, b, glm::vec3(0.0f), glm::vec3(0.0f));
         }
     }
 }
@@ -801,17 +788,9 @@ void Depenetrate(const Mover& m, Rigidbody* rb, glm::vec3& pos, float t) {
                     dir = (lx - cp) / len;
                     push = m.radius - len + skin;
                 } else if (len <= 1e-8f) {
-                    int axis = 0;
-                    float least = INFINITY;
-                    for (int i = 0; i < 3; ++i) {
-                        float depth = sh.half[i] - std::abs(lx[i]);
-                        if (depth < least) {
-                            least = depth;
-                            axis = i;
-                        }
-                    }
-                    dir[axis] = lx[axis] >= 0.0f ? 1.0f : -1.0f;
-                    push = least + m.radius + skin;
+                    float depth;
+                    dir = NearestFaceOut(sh.half, lx, depth);
+                    push = depth + m.radius + skin;
                 }
             } else if (sh.mesh) {
                 // Inside a closed mesh: out through the face nearest behind the centre. Otherwise away
@@ -865,7 +844,7 @@ void Depenetrate(const Mover& m, Rigidbody* rb, glm::vec3& pos, float t) {
                 }
                 pos += worldDir * push;
                 RecordTouch(s.entries[size_t(m.entry)].c, e.c, false, pose.ToWorld(x - dir * m.radius), worldDir,
-                            -push, glm::vec3(0.0f), glm::vec3(0.0f));
+                            glm::vec3(0.0f));
                 pushed = true;
                 break;  // look again from the new place
             }
@@ -988,7 +967,7 @@ void MoveBody(BodyEntry& body) {
             v -= (1.0f + e) * vn * normal;
             v = FreeOnly(v, frozen);
         }
-        RecordTouch(self, other.c, false, best.point, best.normal, 0.0f, surface - before, rb->mass * (v - before));
+        RecordTouch(self, other.c, false, best.point, best.normal, surface - before);
     }
 
     // Out of iterations (a ball wedged against a turning wall), or rounding: whatever still overlaps
@@ -1023,7 +1002,7 @@ void MoveBody(BodyEntry& body) {
             glm::vec3 n = dist > 1e-8f ? pose.q * ((x - cp) / dist) : glm::vec3(0, 1, 0);
             glm::vec3 wp = pose.ToWorld(cp);
             glm::vec3 surface = e.moving ? e.motion.PointVelocity(wp, s.dt * float(s.stepCount)) : glm::vec3(0.0f);
-            RecordTouch(self, e.c, false, wp, n, dist - m.radius, surface - v, glm::vec3(0.0f));
+            RecordTouch(self, e.c, false, wp, n, surface - v);
         }
     }
 }
@@ -1096,13 +1075,9 @@ void DeliverSide(const Touch& t, bool selfSide) {
             col.gameObject = them->gameObject();
             col.rigidbody = them->attachedRigidbody();
             col.relativeVelocity = selfSide ? t.relativeVelocity : -t.relativeVelocity;
-            col.impulse = selfSide ? t.impulse : -t.impulse;
             ContactPoint p;
             p.point = t.point;
             p.normal = selfSide ? t.normal : -t.normal;
-            p.thisCollider = me;
-            p.otherCollider = them;
-            p.separation = t.separation;
             col.contacts.push_back(p);
             comp->OnCollisionEnter(col);
         }

@@ -16,7 +16,6 @@ class Rigidbody : public Component {
 
     glm::vec3 velocity{0.0f};         // units per second, world
     glm::vec3 angularVelocity{0.0f};  // radians per second, world axis
-    float mass = 1.0f;                // only scales the impulse that contacts report
     // Linear damping, applied at every step as v *= 1 / (1 + drag * dt): stable for any drag and
     // any step, and the same drag slows the ball the same way whatever the step. Negative reads as 0.
     float drag = 0.0f;
