@@ -23,11 +23,9 @@ void Button::ApplyTint() {
     Graphic* g = target();
     if (!g) return;
     State s = state();
-    Color c = s == State::Disabled  ? colors.disabledColor
+    g->tint = s == State::Disabled  ? colors.disabledColor
               : s == State::Pressed ? colors.pressedColor
                                     : colors.normalColor;
-    g->tint = c * colors.colorMultiplier;
-    g->tint.a = c.a;
 }
 
 void Button::OnPointerDown(const PointerEventData&) {

@@ -13,7 +13,6 @@ struct ColorBlock {
     Color normalColor{1.0f};
     Color pressedColor{200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 1.0f};
     Color disabledColor{200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 128.0f / 255.0f};
-    float colorMultiplier = 1.0f;
 };
 
 class Button : public Component,

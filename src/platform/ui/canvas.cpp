@@ -32,8 +32,6 @@ float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match, Scree
 }
 
 float Canvas::scaleFactor() const {
-    if (scaleMode == ScaleMode::ConstantPixelSize)
-        return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
     return ScaleFor(Screen::safeArea().size(), referenceResolution, matchWidthOrHeight, screenMatchMode);
 }
 

@@ -12,8 +12,6 @@ namespace engine {
 
 class Canvas : public Component {
     ENGINE_COMPONENT(Canvas)
-    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
-    ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     // Screens are laid out at this size; a screen of another size scales everything.
     glm::vec2 referenceResolution{800.0f, 600.0f};
     // 0 scales with the width, 1 with the height, between blends the two (on a log scale, so that a
@@ -24,7 +22,6 @@ class Canvas : public Component {
     // window changes shape (a resize, full screen, a phone turned on its side).
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-    float constantScaleFactor = 1.0f;  // ConstantPixelSize
     // Canvases draw in increasing order; the highest receives the pointer first.
     int sortingOrder = 0;
 
@@ -56,7 +53,6 @@ class CanvasGroup : public Component {
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
-    bool ignoreParentGroups = false;
 };
 
 class RectMask2D : public Component {

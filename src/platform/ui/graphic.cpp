@@ -24,7 +24,6 @@ GraphicContext Graphic::CurrentContext() const {
         auto* group = g->GetComponent<CanvasGroup>();
         if (!group || !group->enabled()) continue;
         ctx.alpha *= group->alpha;
-        if (group->ignoreParentGroups) break;
     }
     return ctx;
 }

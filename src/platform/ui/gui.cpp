@@ -28,9 +28,8 @@ void Label(const Rect& rect, const std::string& text, const GUIStyle& style) {
     s.fontSize = float(style.fontSize > 0 ? style.fontSize : kDefaultFontSize);
     s.style = style.fontStyle;
     s.alignment = style.alignment;
-    s.horizontalOverflow = style.wordWrap ? HorizontalWrapMode::Wrap : HorizontalWrapMode::Overflow;
+    s.horizontalOverflow = HorizontalWrapMode::Wrap;
     s.verticalOverflow = VerticalWrapMode::Overflow;
-    s.richText = style.richText;
     s.extents = rect.size();
     TextLayout layout = LayoutText(text, s);
     GraphicContext ctx;

@@ -16,8 +16,6 @@ struct GUIStyle {
     Color color{0.9f, 0.9f, 0.9f, 1.0f};
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wordWrap = true;
-    bool richText = true;
 };
 
 namespace GUI {

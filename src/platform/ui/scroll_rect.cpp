@@ -165,12 +165,10 @@ void ScrollRect::LateUpdate() {
                 pos[i] = SmoothDamp(pos[i], pos[i] + offset[i], speed, elasticity, dt);
                 if (std::abs(speed) < 1.0f) speed = 0.0f;
                 velocity[i] = speed;
-            } else if (inertia) {
+            } else {
                 velocity[i] *= std::pow(decelerationRate, dt);
                 if (std::abs(velocity[i]) < 1.0f) velocity[i] = 0.0f;
                 pos[i] += velocity[i] * dt;
-            } else {
-                velocity[i] = 0.0f;
             }
         }
         if (movementType == MovementType::Clamped) {
@@ -182,7 +180,7 @@ void ScrollRect::LateUpdate() {
         }
         SetContentPosition(pos);
     }
-    if (dragging_ && inertia && dt > 0.0f) {
+    if (dragging_ && dt > 0.0f) {
         glm::vec2 fresh = (c->anchoredPosition - prevPosition_) / dt;
         velocity = glm::mix(velocity, fresh, std::min(1.0f, dt * 10.0f));
     }

@@ -24,7 +24,6 @@ class ScrollRect : public Component,
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
     float elasticity = 0.1f;  // seconds the spring takes, roughly
-    bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
     glm::vec2 velocity{0.0f};         // content units per second
 

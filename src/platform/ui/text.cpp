@@ -27,7 +27,6 @@ TextSettings Text::settings(glm::vec2 extents) const {
     s.horizontalOverflow = horizontalOverflow;
     s.verticalOverflow = verticalOverflow;
     s.lineSpacing = lineSpacing;
-    s.richText = supportRichText;
     s.color = color;
     s.extents = extents;
     s.bestFit = resizeTextForBestFit;

@@ -17,12 +17,9 @@
 namespace engine {
 
 bool GroupsAllowInteraction(const GameObject* object) {
-    for (const GameObject* g = object; g; g = g->parent()) {
-        auto* group = g->GetComponent<CanvasGroup>();
-        if (!group || !group->enabled()) continue;
-        if (!group->interactable) return false;
-        if (group->ignoreParentGroups) break;
-    }
+    for (const GameObject* g = object; g; g = g->parent())
+        if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled() && !group->interactable)
+            return false;
     return true;
 }
 
@@ -60,15 +57,9 @@ void Walk(GameObject* g, Visit st, bool root, Walker& w) {
             st.ctx.frame = f;
         }
     if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled()) {
-        if (group->ignoreParentGroups) {
-            st.ctx.alpha = group->alpha;
-            st.interactable = group->interactable;
-            st.blocksRaycasts = group->blocksRaycasts;
-        } else {
-            st.ctx.alpha *= group->alpha;
-            st.interactable = st.interactable && group->interactable;
-            st.blocksRaycasts = st.blocksRaycasts && group->blocksRaycasts;
-        }
+        st.ctx.alpha *= group->alpha;
+        st.interactable = st.interactable && group->interactable;
+        st.blocksRaycasts = st.blocksRaycasts && group->blocksRaycasts;
     }
     bool mask = false;
     if (auto* m = g->GetComponent<RectMask2D>(); m && m->enabled()) {
