@@ -41,7 +41,6 @@ void Suspend(Routine::Handle h, WaitState::Kind kind, double until = 0.0) {
     if (!e) return;
     e->wait.kind = kind;
     e->wait.until = until;
-    e->wait.predicate = nullptr;
     e->frame = Time::frameCount();
 }
 
@@ -51,7 +50,6 @@ bool Due(const RoutineEntry& e) {
         case WaitState::Frame: return Time::frameCount() > e.frame;
         case WaitState::Scaled: return Time::time() >= e.wait.until;
         case WaitState::Realtime: return Time::realtimeSinceStartup() >= e.wait.until;
-        case WaitState::Until: return Time::frameCount() > e.frame && e.wait.predicate && e.wait.predicate();
     }
     return true;
 }
@@ -165,10 +163,6 @@ void WaitForSeconds::await_suspend(Routine::Handle h) noexcept {
 }
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) noexcept {
     detail::Suspend(h, detail::WaitState::Realtime, Time::realtimeSinceStartup() + seconds);
-}
-void WaitUntil::await_suspend(Routine::Handle h) noexcept {
-    detail::Suspend(h, detail::WaitState::Until);
-    if (auto* e = h.promise().entry) e->wait.predicate = predicate;
 }
 
 }  // namespace engine

@@ -1,10 +1,9 @@
 // Routines: C++20 coroutines that a component runs across frames. A routine waits with
 //   co_await NextFrame();  co_await WaitForSeconds(s);  co_await WaitForSecondsRealtime(s);
-//   co_await WaitUntil(predicate);  co_await otherRoutine;  (runs the other one to its end)
+//   co_await otherRoutine;  (runs the other one to its end)
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <utility>
 
 #include "platform/core/coroutine_compat.h"
@@ -16,9 +15,8 @@ using RoutineId = uint64_t;
 namespace detail {
 struct RoutineEntry;
 struct WaitState {
-    enum Kind { None, Frame, Scaled, Realtime, Until } kind = None;
+    enum Kind { None, Frame, Scaled, Realtime } kind = None;
     double until = 0.0;
-    std::function<bool()> predicate;
 };
 }  // namespace detail
 
@@ -88,13 +86,6 @@ struct WaitForSecondsRealtime {
     float seconds;
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) noexcept;
-    void await_resume() noexcept {}
-};
-struct WaitUntil {
-    std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
-    bool await_ready() const { return predicate(); }
     void await_suspend(Routine::Handle h) noexcept;
     void await_resume() noexcept {}
 };
