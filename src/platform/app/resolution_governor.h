@@ -1,7 +1,7 @@
 // Holds the frame rate by trading drawing resolution: a run of slow frames (30, or a second and a half
-// of them on a very slow device) lowers the scale of the drawing buffer a step, a long run of quick ones tries a step back up (and waits longer before the
-// next try if that step was too much). The browser's window feeds it; plain arithmetic on frame
-// times, so tests can feed it too.
+// of them on a very slow device) lowers the scale of the drawing buffer a step, a long run of quick
+// ones tries a step back up (and waits longer before the next try if that step was too much). The
+// browser's window feeds it; plain arithmetic on frame times, so tests can feed it too.
 #pragma once
 
 namespace engine {

@@ -66,7 +66,6 @@ public:
     std::shared_ptr<Texture> mainTexture() const { return GetTexture("_Texture"); }
     void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture("_Texture", std::move(t)); }
 
-    const std::map<std::string, Value>& properties() const { return properties_; }
     // Grows with every change (the renderer and tests use it).
     uint64_t version() const { return version_; }
 

@@ -1,7 +1,7 @@
 // Particle effects (splashes, pickup bursts, glows, fireworks): bursts and continuous emission from a
 // simple shape, start values drawn from ranges, colour and size over each particle's life, gravity,
 // and simulation in world or local space. The simulation runs in LateUpdate with scaled frame time,
-// also in headless runs, so game code can rely on isAlive and particleCount; the renderer draws the
+// also in headless runs, so game code can rely on IsAlive and particleCount; the renderer draws the
 // particles as camera-facing quads. A system with playOnAwake starts in the LateUpdate after its
 // object becomes active.
 #pragma once

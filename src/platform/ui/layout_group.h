@@ -37,12 +37,13 @@ public:
 
     void Arrange();
 
+protected:
+    virtual bool isVertical() const = 0;
+
+private:
     // A child's size along an axis as the layout sees it: its LayoutElement, a text's preferred size,
     // or its rectangle.
     static float PreferredSize(RectTransform& child, int axis);
-
-protected:
-    virtual bool isVertical() const = 0;
 };
 
 class VerticalLayoutGroup : public LayoutGroup {

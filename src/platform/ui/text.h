@@ -32,7 +32,7 @@ class Text : public Graphic {
     // False when the words do not fit the rectangle even at the smallest size best fit may take. Such a
     // text is also reported in the log, once for each text and rectangle it is drawn in.
     bool fits();
-    // Where the text sits in the object tree ("canvas/menu/startBTN/Text"), for reports.
+    // Where the text sits in the object tree ("canvas/panel/button/Text"), for reports.
     std::string path() const;
 
     TextSettings settings(glm::vec2 extents) const;

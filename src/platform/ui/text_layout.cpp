@@ -31,6 +31,14 @@ constexpr std::u32string_view kNoStart =
     U",.!?:;)]}%";
 constexpr std::u32string_view kNoEnd = U"（「『【〈《〔｛［〘〖([{";
 
+// Characters between which a line may break although there is no space (ideographs, kana, Hangul),
+// keeping closing punctuation off the start of a line and opening punctuation off its end.
+bool CanBreakBetween(uint32_t a, uint32_t b) {
+    if (IsSpace(b) || b == '\n') return false;
+    if (!IsCJK(a) && !IsCJK(b)) return false;
+    return !In(kNoStart, b) && !In(kNoEnd, a);
+}
+
 struct Measured {
     Fonts::Glyph glyph;
     float size = 0.0f;
@@ -179,12 +187,6 @@ TextLayout LayoutAt(const std::vector<StyledChar>& chars, const TextSettings& s,
 }
 
 }  // namespace
-
-bool CanBreakBetween(uint32_t a, uint32_t b) {
-    if (IsSpace(b) || b == '\n') return false;
-    if (!IsCJK(a) && !IsCJK(b)) return false;
-    return !In(kNoStart, b) && !In(kNoEnd, a);
-}
 
 TextLayout LayoutText(std::string_view utf8, const TextSettings& s) {
     std::vector<StyledChar> chars = ParseRichText(DecodeUtf8(utf8), s.richText);

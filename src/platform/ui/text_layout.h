@@ -68,8 +68,4 @@ TextLayout LayoutText(std::string_view utf8, const TextSettings& settings);
 float PreferredTextWidth(std::string_view utf8, const TextSettings& settings);
 float PreferredTextHeight(std::string_view utf8, const TextSettings& settings);
 
-// Characters between which a line may break although there is no space (ideographs, kana, Hangul),
-// keeping closing punctuation off the start of a line and opening punctuation off its end.
-bool CanBreakBetween(uint32_t before, uint32_t after);
-
 }  // namespace engine
