@@ -32,7 +32,9 @@ bool M_7dayShowCheck::CountLoginDay() {
         parts[2] == std::to_string(now.day()))
         return false;
     // A date before the counted one (the clock was put back) is no new day: putting the clock back
-    // and forth must not hand out a day's bonus each time.
+    // and forth must not hand out a day's bonus each time. Today counts as the day counted, so that
+    // the next midnight brings the next day, not only the date that was counted (a month away for a
+    // phone whose clock was a month ahead).
     if (parts.size() >= 5) {
         auto number = [](const std::string& s) {
             char* end = nullptr;
@@ -41,8 +43,11 @@ bool M_7dayShowCheck::CountLoginDay() {
         };
         const long y = number(parts[0]), m = number(parts[1]), d = number(parts[2]);
         if (y > 0 && m >= 1 && m <= 12 && d >= 1 && d <= 31 &&
-            engine::DateTime::FromCivil(int(y), int(m), int(d)) > now.date())
+            engine::DateTime::FromCivil(int(y), int(m), int(d)) > now.date()) {
+            Base::lastrewards = ProfileText::TimeStamp(now);
+            Settings::SetString("lastrewards", Base::lastrewards);
             return false;
+        }
     }
 
     Settings::SetInt("FailCount", 0);

@@ -267,15 +267,19 @@ bool CountedOffer(const GiftItemConfigInstanceCSV& row) {
 
 void initGiftItem1::LoadAdWatches() {
     ADSLimitCountMax = std::max(1, Config::Instance().value(Config::ADForReviveMax));
-    // Only a later day starts the count again, so putting the clock back earns no more videos.
+    // Only a later day starts the count again, so putting the clock back earns no more videos. A
+    // count of a day after today is today's, so that it starts again at the next midnight rather
+    // than on that day, however far away the clock was.
     const int day = engine::Settings::GetInt(kAdWatchDay, 0);
-    ADSLimitCount = day < Today() ? 0 : std::clamp(engine::Settings::GetInt(kAdWatches, 0), 0, ADSLimitCountMax);
+    const int today = Today();
+    ADSLimitCount = day < today ? 0 : std::clamp(engine::Settings::GetInt(kAdWatches, 0), 0, ADSLimitCountMax);
+    if (day > today) engine::Settings::SetInt(kAdWatchDay, today);
 }
 
 void initGiftItem1::CountAdWatch() {
     LoadAdWatches();
     ADSLimitCount = std::min(ADSLimitCount + 1, ADSLimitCountMax);
-    engine::Settings::SetInt(kAdWatchDay, std::max(Today(), engine::Settings::GetInt(kAdWatchDay, 0)));
+    engine::Settings::SetInt(kAdWatchDay, Today());
     engine::Settings::SetInt(kAdWatches, ADSLimitCount);
 }
 

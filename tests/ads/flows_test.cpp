@@ -348,8 +348,10 @@ TEST_F(AdFlows, TheReviveVideoOfferCountsItsVideosOnItsLabelUpToTheDaysLimit) {
               LanguageLocalizationManager::Text("CLAIMED_TODAY"));
     UI::Instance()->CloseMessageBox(0);
 
-    // The clock put back keeps the count; the next day starts it again.
-    for (auto [hours, shown] : {std::pair{-24, "5/5"}, std::pair{48, "0/5"}}) {
+    // The clock put back keeps the count; the next day starts it again, also the next day of a
+    // clock put back by a month.
+    for (auto [hours, shown] :
+         {std::pair{-24, "5/5"}, std::pair{-24 * 30, "5/5"}, std::pair{24, "0/5"}}) {
         engine::Clock::Advance(int64_t(hours) * 3600);
         UI::Instance()->CloseGiftBox(0);
         open();

@@ -167,6 +167,14 @@ TEST_F(LoginDays, GiveTheDailyBonusOncePerCalendarDay) {
     EXPECT_EQ(game::Base::currentSpirit, 20);
     EXPECT_EQ(game::Base::currentReverseMoney, 3) << "revive coins on the first day only";
 
+    // The clock put back a month gives no day; the next midnight of that clock does.
+    engine::Clock::Set(Day(2024, 2, 10, 12, 0, 0));
+    EXPECT_FALSE(game::M_7dayShowCheck::CountLoginDay());
+    EXPECT_FALSE(game::M_7dayShowCheck::CountLoginDay());
+    engine::Clock::Set(Day(2024, 2, 11, 0, 0, 1));
+    EXPECT_TRUE(game::M_7dayShowCheck::CountLoginDay());
+    EXPECT_EQ(game::Base::rewardsTimes, 3);
+
     // In the game: a fresh profile can start at once.
     engine::World::Get().Reset();
     engine::Settings::SetBackend(engine::Settings::MakeMemoryBackend());
