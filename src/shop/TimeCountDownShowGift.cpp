@@ -138,6 +138,13 @@ void TimeGiftOffer::Close() {
 
 void TimeGiftOffer::Start() {
     shop::Show(panel.get(), false);
+    // The time shown so far, as an older build or a hand-edited store may hold it: below zero the
+    // countdown would show more than the offer's whole time and never end, and past what an int
+    // holds the time left could not be written at all. Such a time is brought back between none
+    // and a day (which has ended the offer).
+    const float stored = Settings::GetFloat(keys::kTimePass, 0.0f);
+    constexpr float kDay = 24.0f * 3600.0f;
+    if (!(stored >= 0.0f && stored <= kDay)) Settings::SetFloat(keys::kTimePass, stored > kDay ? kDay : 0.0f);
 }
 
 void TimeGiftOffer::Refresh() {

@@ -1,5 +1,7 @@
 // The timed gift offer: the countdown over display time kept across launches, the close button, the
 // two reminder marks and the end of the offer.
+#include <limits>
+
 #include "shop/TimeCountDownShowGift.h"
 #include "shop_fixture.h"
 
@@ -149,6 +151,25 @@ TEST_F(TimedOffer, OfferIsDueWhenUnlockedAndNeverShownOrFlagged) {
     EXPECT_TRUE(TimeGiftOffer::Due()) << "a reminder mark";
     engine::Settings::SetInt(keys::kTimeOut, 1);
     EXPECT_FALSE(TimeGiftOffer::Due()) << "ended";
+}
+
+TEST_F(TimedOffer, AStoredTimeOutOfRangeIsBroughtBackAtTheNextStart) {
+    // Below zero the countdown showed more than fifteen minutes and never ended; past an int's
+    // seconds the time left could not be written.
+    struct Case {
+        float stored, kept;
+    } cases[] = {{-50.0f, 0.0f},
+                 {120.0f, 120.0f},
+                 {1e30f, 86400.0f},
+                 {std::numeric_limits<float>::infinity(), 86400.0f},
+                 {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    for (const Case& c : cases) {
+        engine::World::Get().Reset();
+        engine::Settings::SetFloat(keys::kTimePass, c.stored);
+        engine::GameObject::Create("offer")->AddComponent<TimeGiftOffer>();
+        Frame(0.1f);
+        EXPECT_EQ(engine::Settings::GetFloat(keys::kTimePass, -1.0f), c.kept) << c.stored;
+    }
 }
 
 TEST(TimedOfferClock, FormatsHoursMinutesSeconds) {
