@@ -546,10 +546,12 @@ void BuildLeaderboardBox(UI& ui, GameObject* canvas) {
         LeaderboardBox::Row r;
         r.root = row;
         r.rank = Number("rank", row, Place::At({0.0f, 0.5f}, {60.0f, 0.0f}, {90.0f, 70.0f}), "", 46, kInk);
-        r.score = Number("score", row, Place::At({0.0f, 0.5f}, {250.0f, 0.0f}, {260.0f, 70.0f}), "", 50, kInk,
+        // The score and the level share the row's width beside the rank: ten figures of score and
+        // a level of five in the longest language ("УРОВЕНЬ 10000") each keep one line.
+        r.score = Number("score", row, Place::At({0.0f, 0.5f}, {275.0f, 0.0f}, {310.0f, 70.0f}), "", 50, kInk,
                          TextAnchor::MiddleLeft);
-        r.level = Fitted("level", row, Place::At({1.0f, 0.5f}, {-250.0f, 10.0f}, {230.0f, 44.0f}), "", 34, kSoftInk);
-        r.day = Number("day", row, Place::At({1.0f, 0.5f}, {-250.0f, -24.0f}, {230.0f, 32.0f}), "", 26, kSoftInk);
+        r.level = Fitted("level", row, Place::At({1.0f, 0.5f}, {-200.0f, 10.0f}, {330.0f, 44.0f}), "", 34, kSoftInk);
+        r.day = Number("day", row, Place::At({1.0f, 0.5f}, {-200.0f, -24.0f}, {330.0f, 32.0f}), "", 26, kSoftInk);
         row->SetActive(false);
         board->rows.push_back(r);
     }

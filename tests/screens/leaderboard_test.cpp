@@ -74,5 +74,20 @@ TEST_F(Leaderboard, TheMenuButtonOpensTheBoxOfTheRunsOnThisDevice) {
     EXPECT_FALSE(box->FindDeep("row3")->activeSelf());
 }
 
+TEST_F(Leaderboard, RunsOfMonthsOfPlayKeepTheirScoreAndLevelOnOneLine) {
+    game::LanguageLocalizationManager::SetLanguageOverride("ru");  // the longest word for a level
+    if (auto* texts = game::LanguageLocalizationManager::GetInstance()) texts->LoadLocalization();
+    Settings::SetString(game::LocalScores::kKey, "9876543210#10000#2027-01-02#500,987654#9999#2026-12-31#499");
+    LoadGame();
+    GameObject* box = Widget("leaderboardBox");
+    Click(Widget("rankButton"));
+    for (const char* row : {"row1", "row2"})
+        for (const char* field : {"score", "level"}) {
+            auto* text = box->FindDeep(row)->FindChild(field)->GetComponent<engine::Text>();
+            EXPECT_TRUE(text->fits()) << row << " " << field << " \"" << text->text << "\"";
+        }
+    EXPECT_NE(TextOf(box->FindDeep("row1")->FindChild("level")).find("10000"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace screens_test
