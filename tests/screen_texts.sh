@@ -44,6 +44,7 @@ screens=(
     "settings 40 screen=settings" "message 40 screen=message" "hell-box 40 screen=hell"
     "ads 40 screen=ads" "skins 40 screen=skins" "skin-show 40 screen=skinshow"
     "hell-stages 40 screen=hellstages" "daily 40 screen=daily" "revive-prompt 40 screen=revive"
+    "skin-chance 40 screen=skinchance"
     "shop-gifts 40 shop=gifts" "shop-stamina 40 shop=stamina" "shop-revive 40 shop=revive"
     "shop-noads 40 shop=noads" "shop-all 40 shop=all" "shop-skins 40 shop=skins"
     "trade-stamina 40 shop=trade0" "trade-coins 40 shop=trade1" "trade-revive 40 shop=trade2"

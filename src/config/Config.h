@@ -55,7 +55,7 @@ public:
     static constexpr int FailBlessCount = 20;    // failures after which the first 50 levels soften
     static constexpr int PumpinBoxCount = 21;    // pumpkins placed on every fifth level
     static constexpr int ShowNoadsCount = 22;
-    static constexpr int SkinTestCount = 23;
+    static constexpr int SkinTestCount = 23;     // levels between the offers of the skin trial
     static constexpr int GiftStartLevel = 24;    // level index from which the gift marker is set
     static constexpr int GiftShowTime = 25;
     static constexpr int ADForReviveLev = 26;    // revive-money prompt only above this level number

@@ -3,6 +3,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/world.h"
 #include "platform/storage/settings.h"
+#include "run/SkinTrial.h"
 #include "run/mc.h"
 
 namespace game {
@@ -35,6 +36,7 @@ void SkinsListInfo::Start() {
     } else if (!Skins.empty()) {
         wear(Skins[0].get());
     }
+    SkinTrial::Check();
 }
 
 void ActiveSkinEffect::ActiveSkin() {

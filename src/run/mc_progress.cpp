@@ -16,6 +16,7 @@
 #include "platform/ui/text.h"
 #include "platform/services/store.h"
 #include "profile/Profile.h"
+#include "run/SkinTrial.h"
 #include "run/mc.h"
 #include "screens/FinishStars.h"
 #include "screens/UI.h"
@@ -136,6 +137,7 @@ engine::Routine mc::NextLevel() {
     if (normal) {
         ++Base::currentLevel;
         Settings::SetInt("currentLevel", Base::currentLevel);
+        SkinTrial::Check();  // a lent skin goes back with its level
     }
 
     const engine::DateTime now = engine::Clock::Now();

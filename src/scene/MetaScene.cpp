@@ -1,5 +1,6 @@
 // Sections: tuning and helpers; skin catalogue; skin show pop-up; hell stage cells; seven-day
-// rewards; revive-money prompt; entry points (build, wiring); the debug screen option.
+// rewards; revive-money prompt; skin trial offer; entry points (build, wiring); the debug screen
+// option.
 #include "scene/MetaScene.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/scroll_rect.h"
+#include "run/SkinTrial.h"
 #include "run/mc.h"
 #include "run/mcSkins.h"
 #include "scene/Icons.h"
@@ -25,6 +27,7 @@
 #include "screens/LocalizedText.h"
 #include "screens/RevivePrompts.h"
 #include "screens/SevenDayRewards.h"
+#include "screens/SkinChanceOffer.h"
 #include "screens/SkinSetting.h"
 #include "screens/UI.h"
 #include "shop/ShopPanels.h"
@@ -84,6 +87,7 @@ struct Built {
     engine::Ref<GameObject> root;
     engine::Ref<SkinSetting> catalogue;
     engine::Ref<GameObject> skinShow, showText, showRate, showBar, showBarFill;
+    engine::Ref<GameObject> skinChance;
     std::vector<engine::Ref<GameObject>> showPreviews;  // by skin id
     engine::Ref<GameObject> stageCell;
     engine::Ref<GameObject> prompts;
@@ -396,6 +400,33 @@ void BuildRevivePrompt(GameObject* holder) {
     });
 }
 
+// ---- skin trial offer ---------------------------------------------------------------------------
+
+GameObject* BuildSkinChance(GameObject* holder, SkinChanceOffer& offer) {
+    GameObject* p = nullptr;
+    GameObject* box = ModalBox("skinChanceBox", holder, {880.0f, 1100.0f}, "SKIN_TRIAL_TITLE", &p);
+    ui::Picture("glow", p, AtTop(0.0f, 330.0f, {480.0f, 480.0f}), Icon("glow"),
+                Color(0.75f, 0.55f, 1.0f, 0.8f));
+    ui::Picture("shadow", p, AtTop(0.0f, 475.0f, {260.0f, 60.0f}), Icon("shadow"),
+                Color(1.0f, 1.0f, 1.0f, 0.6f));
+    ui::Picture("skin", p, AtTop(0.0f, 320.0f, {280.0f, 280.0f}),
+                Icon("skin_" + std::to_string(SkinTrial::kSkin)))
+        ->preserveAspect = true;
+    Words("text", p, AtCentre(0.0f, -90.0f, {780.0f, 170.0f}), "SKIN_TRIAL_TEXT", 44, kInk);
+
+    engine::Button* take =
+        CaptionButton("tryIt", p, AtBottom(0.0f, 250.0f, {620.0f, 150.0f}), "button_green", "TRY_IT", 56);
+    take->onClick.AddListener<SkinChanceOffer>(&offer, [](SkinChanceOffer& o) { o.Take(); });
+    engine::Button* later = ui::Btn("noThanks", p, AtBottom(0.0f, 110.0f, {420.0f, 100.0f}), nullptr);
+    later->GetComponent<engine::Image>()->color = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    Words("Text", later->gameObject(), Place::Fill(), "NO_THANKS", 44, kSoftInk);
+    later->onClick.AddListener<SkinChanceOffer>(&offer, [](SkinChanceOffer& o) { o.TurnDown(); });
+    engine::Button* close =
+        IconButton("close", p, Place::At({1.0f, 1.0f}, {-76.0f, -76.0f}, {110.0f, 110.0f}), "close");
+    close->onClick.AddListener<SkinChanceOffer>(&offer, [](SkinChanceOffer& o) { o.TurnDown(); });
+    return box;
+}
+
 void BuildLoginPrompts(GameObject* root) {
     GameObject* holder = ui::Object("loginPrompts", root, Place::Fill());
     auto* config = holder->AddComponent<Activity7dayConfig>();
@@ -419,12 +450,13 @@ void BuildLoginPrompts(GameObject* root) {
 
     BuildSevenDay(holder, *daily);
     BuildRevivePrompt(holder);
+    g_built.skinChance = BuildSkinChance(holder, *holder->AddComponent<SkinChanceOffer>());
 }
 
 // ---- the debug screen option --------------------------------------------------------------------
 
 // Opens the screen named on the command line ("screen=skins", "skinshow", "hellstages", "daily",
-// "revive") a few frames in, with sample values kept in memory only.
+// "revive", "skinchance") a few frames in, with sample values kept in memory only.
 class MetaDebugScreen : public engine::Component {
     ENGINE_COMPONENT(MetaDebugScreen)
     std::string screen;
@@ -458,6 +490,8 @@ void MetaDebugScreen::Update() {
         Base::rewardsTimes = 3;
         engine::Settings::SetInt(Activity7dayPanel::kClaimDayKey, 0);
         if (Activity7dayPanel* d = g_built.daily.get()) d->Open();
+    } else if (screen == "skinchance") {
+        ui->showSkinChance();
     } else if (screen == "revive") {
         if (GameObject* holder = g_built.prompts.get())
             if (GameObject* prompt = holder->FindChild("AnChanceToGetRevive")) prompt->SetActive(true);
@@ -508,6 +542,7 @@ void WireMeta() {
         ui->SKINSHOWLIST = {g_built.skinShow};
         ui->SKINHIDELIST.clear();
     }
+    if (!ui->skinChanceBox) ui->skinChanceBox = g_built.skinChance;
     // The menu's skin button opens the catalogue.
     if (GameObject* menu = ui->mainScence.get()) {
         if (GameObject* skins = menu->FindDeep("skinButton"))

@@ -72,6 +72,8 @@ void M_ChanceToGetReviveShowCheck::Update() {
     if (!waitingForVideo_) return;
     UnAdsManager* ads = UnAdsManager::instance.get();
     if (!ads || !ads->getStateLoadedReward()) return;
+    // Nor over another box (the skin trial's offer): it comes once that one is closed.
+    if (UI* ui = UI::Instance(); ui && ui->BoxOpen()) return;
     waitingForVideo_ = false;
     // The seven-day panel may have been opened meanwhile; it comes first.
     if (engine::GameObject* panel = gameObject()->FindChild("7day"); panel && panel->activeSelf()) return;

@@ -15,6 +15,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/services/store.h"
+#include "run/SkinTrial.h"
 #include "run/mc.h"
 #include "run/mcSkins.h"
 #include "screens/CSCell.h"
@@ -282,6 +283,8 @@ void SkinSetting::SetSkin(int id) {
     if (!WearModel(id, true)) return;
     Base::currentSkin = id;
     engine::Settings::SetInt("currentSkin", id);
+    // A skin chosen gives a lent one back.
+    if (Base::testedSkinStat == SkinTrial::kWorn) SkinTrial::Decline();
 }
 
 int SkinSetting::GetSkin() {

@@ -9,6 +9,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "run/SkinTrial.h"
 #include "run/mc.h"
 #include "screens/UI.h"
 #include "tower/Base.h"
@@ -139,10 +140,7 @@ void UI::closeSkinShow() {
 }
 
 void UI::showSkinChance() {
-    Base::testedSkinStat = 1;
-    Base::testSkinLevel = Base::currentLevel;
-    Settings::SetInt("testedSkinStat", 1);
-    Settings::SetInt("testSkinLevel", Base::currentLevel);
+    SkinTrial::Offered();
     ShowObject(skinChanceBox, true);
 }
 
