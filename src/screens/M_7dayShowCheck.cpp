@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/Config.h"
 #include "platform/core/clock.h"
 #include "platform/storage/settings.h"
 #include "tower/Base.h"
@@ -58,9 +59,23 @@ bool M_7dayShowCheck::CountLoginDay() {
     Settings::SetString("lastrewards", Base::lastrewards);
     Base::rewardsGot = 1;
     Settings::SetInt("rewardsGot", 1);
-    Base::AddUserSprite(kDailySpirit, false);
-    if (Base::rewardsTimes == 1) Base::AddRiviveMoney(kFirstDayReviveMoney);
+    const Bonus bonus = BonusOf(Config::Instance().loginrewardsdata(), Base::rewardsTimes);
+    Base::AddUserSprite(bonus.spirit, false);
+    if (bonus.revive > 0) Base::AddRiviveMoney(bonus.revive);
     return true;
+}
+
+M_7dayShowCheck::Bonus M_7dayShowCheck::BonusOf(const CSV& table, int day) {
+    int everyDay = 0, thatDay = 0;
+    for (int row = 1; row <= table.length(); ++row) {
+        if (table.getString(row, "day").empty()) continue;
+        const int d = table.getInt(row, "day");
+        if (d == day && !thatDay) thatDay = row;
+        if (d == 0 && !everyDay) everyDay = row;
+    }
+    const int row = thatDay ? thatDay : everyDay;
+    if (!row) return day == 1 ? Bonus{10, 3} : Bonus{};
+    return {table.getIntIn(row, "spirit", 0, 1000), table.getIntIn(row, "revive", 0, 1000)};
 }
 
 }  // namespace game

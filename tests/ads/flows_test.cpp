@@ -597,7 +597,8 @@ TEST_F(AdFlows, AGameLeftOpenOnTheMenuOverMidnightBeginsTheNewDayThere) {
     const int stamina = Base::currentSpirit;
     Steps(60 * 60);
     EXPECT_EQ(Base::rewardsTimes, 2);
-    EXPECT_EQ(Base::currentSpirit, stamina + M_7dayShowCheck::kDailySpirit);
+    const int bonus = M_7dayShowCheck::BonusOf(game::Config::Instance().loginrewardsdata(), 2).spirit;
+    EXPECT_EQ(Base::currentSpirit, stamina + bonus);
     EXPECT_TRUE(daily->menuBadge->activeSelf()) << "the second day's reward waits";
 }
 

@@ -184,6 +184,25 @@ TEST_F(LoginDays, GiveTheDailyBonusOncePerCalendarDay) {
     EXPECT_EQ(TextOf(Ui().spiritCount), "10");
 }
 
+// The bonus comes from the login-reward table: a row for the day itself, else the row for every day.
+TEST_F(LoginDays, TakeTheirBonusFromTheLoginRewardTable) {
+    game::CSV table;
+    ASSERT_TRUE(table.loadDataPublic("id,day,spirit,revive\ndaily,0,7,1\nfirst,1,12,4\nthird,3,0,9\n"));
+    struct Case {
+        int day, spirit, revive;
+    };
+    for (const Case c : {Case{1, 12, 4}, Case{2, 7, 1}, Case{3, 0, 9}, Case{40, 7, 1}}) {
+        SCOPED_TRACE(c.day);
+        const game::M_7dayShowCheck::Bonus b = game::M_7dayShowCheck::BonusOf(table, c.day);
+        EXPECT_EQ(b.spirit, c.spirit);
+        EXPECT_EQ(b.revive, c.revive);
+    }
+    // Without a table a fresh profile still gets what it needs to start.
+    const game::CSV none;
+    EXPECT_EQ(game::M_7dayShowCheck::BonusOf(none, 1).revive, 3);
+    EXPECT_EQ(game::M_7dayShowCheck::BonusOf(none, 2).spirit, 10);
+}
+
 }  // namespace
 }  // namespace screens_test
 
