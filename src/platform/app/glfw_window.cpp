@@ -3,7 +3,6 @@
 // on a thread of its own while GLFW connects and makes the window; where that fails, GLFW makes the
 // context itself, through EGL and then the native API (GLX). RINGFALL_GL_API=egl or native picks one.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -144,9 +143,6 @@ public:
     }
 
     bool Open(const WindowOptions& o) {
-        const char* api = std::getenv("RINGFALL_GL_API");
-        bool nativeOnly = api && std::strcmp(api, "native") == 0;
-        bool eglOnly = api && std::strcmp(api, "egl") == 0;
         windowedW_ = o.width;
         windowedH_ = o.height;
         // The driver starts on its own connection to the X server while GLFW makes its own: Xlib
@@ -155,7 +151,7 @@ public:
         std::thread driver;
         bool driverReady = false;
         std::string why;
-        if (!nativeOnly && XInitThreads()) {
+        if (XInitThreads()) {
             egl = std::make_unique<EglContext>();
             driver = std::thread([&] { driverReady = egl->Start(why); });
         }
@@ -191,7 +187,7 @@ public:
             }
         }
         if (!glfwUp) return false;
-        if (!window_ && !OpenThroughGlfw(o, nativeOnly, eglOnly)) return false;
+        if (!window_ && !OpenThroughGlfw(o)) return false;
         glfwGetFramebufferSize(window_, &fbW_, &fbH_);
         return true;
     }
@@ -240,7 +236,7 @@ private:
     // GLFW's own context, through EGL and then the native API. Left to choose, the window is first
     // made single-sampled and hidden (the renderer is known only once a context exists), and a
     // graphics card gets a multisampled one in its place before anything is shown.
-    bool OpenThroughGlfw(const WindowOptions& o, bool nativeOnly, bool eglOnly) {
+    bool OpenThroughGlfw(const WindowOptions& o) {
         const bool choose = o.samples < 0;
         WindowOptions first = o;
         if (choose) {
@@ -249,8 +245,8 @@ private:
         }
         int creationApi = GLFW_EGL_CONTEXT_API;
         const char* apiName = "EGL";
-        if (!nativeOnly) window_ = TryCreate(first, creationApi, apiName);
-        if (!window_ && !eglOnly) {
+        window_ = TryCreate(first, creationApi, apiName);
+        if (!window_) {
             creationApi = GLFW_NATIVE_CONTEXT_API;
             apiName = "the native API";
             window_ = TryCreate(first, creationApi, apiName);
