@@ -11,7 +11,7 @@ namespace engine {
 GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this) {}
 
 GameObject::GameObject(const GameObject& from, CopyTag)
-    : Object(from), name(from.name), tag(from.tag), layer(from.layer), transform_(this), activeSelf_(from.activeSelf_) {
+    : Object(from), name(from.name), tag(from.tag), transform_(this), activeSelf_(from.activeSelf_) {
     transform_.CopyLocalFrom(from.transform_);
 }
 

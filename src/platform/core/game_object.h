@@ -36,7 +36,6 @@ public:
     std::string name;
     std::string tag = "Untagged";
     bool CompareTag(std::string_view t) const { return tag == t; }
-    int layer = 0;
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

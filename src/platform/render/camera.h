@@ -34,7 +34,6 @@ class Camera : public Component {
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     ClearFlags clearFlags = ClearFlags::SolidColor;
     float depth = 0.0f;            // cameras draw from low to high depth
-    uint32_t cullingMask = ~0u;    // bit n draws objects of layer n
 
     // The viewport in 0..1 of the screen. Values outside 0..1 are kept: the picture then moves partly
     // off the screen (what the shake does), and only the on-screen part is cleared.

@@ -578,11 +578,6 @@ void Collect(Frame& f) {
     f.ambient = glm::vec3(RenderSettings::ambientLight());
 }
 
-bool InMask(const Camera& cam, const Component& c) {
-    int layer = c.gameObject()->layer;
-    return layer < 0 || layer > 31 || ((cam.cullingMask >> layer) & 1u) != 0;
-}
-
 // Frustum planes (a, b, c, d) with inside where a x + b y + c z + d >= 0.
 struct Frustum {
     glm::vec4 planes[6];
@@ -1020,7 +1015,6 @@ void RenderCamera(Camera& cam, const Frame& f, int screenW, int screenH) {
     std::vector<Item> items;
     auto distanceTo = [&](const glm::vec3& p) { return glm::length(p - pass.position); };
     for (MeshRenderer* mr : f.meshes) {
-        if (!InMask(cam, *mr)) continue;
         auto* filter = mr->GetComponent<MeshFilter>();
         if (!filter || !filter->sharedMesh()) continue;
         Bounds b = mr->bounds();
@@ -1034,19 +1028,19 @@ void RenderCamera(Camera& cam, const Frame& f, int screenW, int screenH) {
         }
     }
     for (SpriteRenderer* sr : f.sprites) {
-        if (!sr->sprite || !InMask(cam, *sr)) continue;
+        if (!sr->sprite) continue;
         Bounds b = sr->bounds();
         if (!frustum.Visible(b)) continue;
         const Material* m = sr->material ? sr->material.get() : s.spriteDefault.get();
         items.push_back({Item::SpriteQuad, m->queue(), sr->sortingOrder, distanceTo(b.center), m, sr, 0});
     }
     for (ParticleSystem* ps : f.particles) {
-        if (ps->particleCount() == 0 || !InMask(cam, *ps)) continue;
+        if (ps->particleCount() == 0) continue;
         const Material* m = ps->material ? ps->material.get() : s.particleDefault.get();
         items.push_back({Item::Particles, m->queue(), ps->sortingOrder, distanceTo(ps->transform().position()), m, ps, 0});
     }
     for (TrailRenderer* tr : f.trails) {
-        if (tr->points().empty() || !InMask(cam, *tr)) continue;
+        if (tr->points().empty()) continue;
         const Material* m = tr->material ? tr->material.get() : s.spriteDefault.get();
         items.push_back({Item::Trail, m->queue(), tr->sortingOrder, distanceTo(tr->transform().position()), m, tr, 0});
     }
