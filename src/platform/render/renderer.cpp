@@ -718,9 +718,7 @@ void DrawSprite(SpriteRenderer& sr, const Material& m, const CameraPass& pass) {
     glm::mat4 w = sr.transform().localToWorldMatrix();
     glm::vec3 c[4];
     for (int i = 0; i < 4; ++i) c[i] = glm::vec3(w * glm::vec4(local[i], 1.0f));
-    Rect uv = sr.sprite->uv();
-    if (sr.flipX) uv = Rect(uv.xMax(), uv.y, -uv.width, uv.height);
-    if (sr.flipY) uv = Rect(uv.x, uv.yMax(), uv.width, -uv.height);
+    const Rect uv = sr.sprite->uv();
     auto& v = S().scratch;
     auto& idx = S().scratchIndices;
     v.clear();

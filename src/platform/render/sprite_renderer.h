@@ -19,7 +19,6 @@ class SpriteRenderer : public Component {
     ENGINE_KIND_LIST(SpriteRenderer)
     std::shared_ptr<Sprite> sprite;
     glm::vec4 color{1.0f};
-    bool flipX = false, flipY = false;
     // Null: the built-in unlit transparent material. Its colour multiplies color.
     std::shared_ptr<Material> material;
     int sortingOrder = 0;
