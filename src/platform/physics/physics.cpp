@@ -864,7 +864,6 @@ void MoveBody(BodyEntry& body) {
     const glm::bvec3 frozen = rb->freezePosition;
     const bool anyFrozen = glm::any(frozen);
     v = FreeOnly(v, frozen);
-    glm::vec3 w = rb->angularVelocity * (1.0f / (1.0f + std::max(0.0f, rb->angularDrag) * dt));
 
     Transform& tr = rb->transform();
     WorldXform bodyX = WorldOf(tr);
@@ -977,10 +976,7 @@ void MoveBody(BodyEntry& body) {
             if (!m.trigger) Depenetrate(m, rb, pos, 1.0f);
 
     if (pos != bodyX.pose.p) tr.SetPosition(pos);
-    float spin = glm::length(w);
-    if (spin > 0.0f) tr.SetRotation(glm::normalize(glm::angleAxis(spin * dt, w / spin) * tr.rotation()));
     rb->velocity = v;
-    rb->angularVelocity = w;
 
     // Resting touches: a body lying within twice the contact offset of a shape still touches it.
     if (!anySolid) return;

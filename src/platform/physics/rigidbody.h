@@ -15,11 +15,9 @@ class Rigidbody : public Component {
     ~Rigidbody() override;
 
     glm::vec3 velocity{0.0f};         // units per second, world
-    glm::vec3 angularVelocity{0.0f};  // radians per second, world axis
     // Linear damping, applied at every step as v *= 1 / (1 + drag * dt): stable for any drag and
     // any step, and the same drag slows the ball the same way whatever the step. Negative reads as 0.
     float drag = 0.0f;
-    float angularDrag = 0.05f;
     bool useGravity = true;
     // A kinematic body is neither pushed nor pulled; its velocity is kept and not applied.
     bool isKinematic = false;
