@@ -49,7 +49,8 @@ screens=(
     "shop-noads 40 shop=noads" "shop-all 40 shop=all" "shop-skins 40 shop=skins"
     "trade-stamina 40 shop=trade0" "trade-coins 40 shop=trade1" "trade-revive 40 shop=trade2"
     "offer 40 shop=offer"
-    "play 130 screen=play" "death 190 screen=death" "complete 130 screen=complete"
+    "play 130 screen=play" "death 190 screen=death" "revive-guide 190 screen=reviveguide"
+    "complete 130 screen=complete"
     "hell-play 190 screen=hellplay" "hell-death 260 screen=helldeath" "hell-complete 260 screen=hellcomplete"
     "leaderboard 40 screen=leaderboard" "ad-card 130 screen=adcard"
 )

@@ -50,7 +50,7 @@ public:
     static constexpr int ADForReviveMax = 15;
     static constexpr int ReviveConfirm = 16;
     static constexpr int DaySpirit = 17;
-    static constexpr int ReviveRate = 18;
+    static constexpr int ReviveRate = 18;        // percent of the tower from which the revive guide shows
     static constexpr int ProtectLevel = 19;      // restarts ask for an ad only above this level number
     static constexpr int FailBlessCount = 20;    // failures after which the first 50 levels soften
     static constexpr int PumpinBoxCount = 21;    // pumpkins placed on every fifth level

@@ -107,7 +107,7 @@ void mc::Fail() {
         SetText(nowScore, std::to_string(score));
         SetText(bestScore, std::to_string(best));
         LocalScores::Record(score, Base::currentLevel + 1, sessionsCount);
-        if (ui) ui->ShowRevive(0.0f);
+        if (ui) ui->ShowRevive(float(HellPercent()));
     } else {
         const int percent = HellPercent();
         int stored = Base::getHellData(Base::GameMode);

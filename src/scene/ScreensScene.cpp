@@ -30,6 +30,7 @@
 #include "scene/UiBuild.h"
 #include "screens/LocalizedText.h"
 #include "screens/M_7dayShowCheck.h"
+#include "screens/RevivePrompts.h"
 #include "screens/TiliUpdate.h"
 #include "screens/UI.h"
 #include "tower/Base.h"
@@ -530,6 +531,31 @@ void BuildSettingBox(UI& ui, GameObject* canvas) {
     privacy->gameObject()->SetActive(privacyPage);
 }
 
+// The revive guide over the death screen: how far down the run got, and a revive for a video.
+void BuildReviveGuide(UI& ui, GameObject* deathMenu) {
+    engine::Image* panel = nullptr;
+    GameObject* box = DialogBox("reviveGuide", deathMenu, {880.0f, 960.0f}, "REVIVE_GUIDE_TITLE", &panel);
+    auto* guide = box->AddComponent<ReviveGuide>();
+    ui.reviveGuide = guide;
+    GameObject* p = panel->gameObject();
+    auto* labels = p->AddComponent<FirstReviveInit>();
+    guide->labels = labels;
+    labels->m_per = Shadowed(Number("per", p, AtCentre(0.0f, 200.0f, {600.0f, 200.0f}), "", 150, kGold));
+    Words("text", p, AtCentre(0.0f, -20.0f, {760.0f, 170.0f}), "REVIVE_GUIDE_TEXT", 46, kInk);
+    // The button stands in the box itself, which its guidRevive hides as it revives.
+    engine::Button* revive =
+        CaptionButton("guideRevive", box, AtCentre(0.0f, -290.0f, {700.0f, 150.0f}), "button_green", "REVIVE", 60, "ad");
+    revive->gameObject()->AddComponent<AdRewardButton>();
+    auto* use = revive->gameObject()->AddComponent<guidRevive>();
+    revive->onClick.AddListener<guidRevive>(use, [](guidRevive& g) { g.OnClick(); });
+    revive->onRefused.AddListener<UI>(&ui, [](UI& u) { u.VideoNotReady(); });
+    engine::Ref<GameObject> boxRef(box);
+    engine::Button* close = IconButton("close", p, Place::At({1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f}), "close");
+    close->onClick.AddListener([boxRef] {
+        if (GameObject* b = boxRef.get()) b->SetActive(false);
+    });
+}
+
 // The best scores kept on this device, from the leaderboard button of the menu.
 void BuildLeaderboardBox(UI& ui, GameObject* canvas) {
     engine::Image* panel = nullptr;
@@ -717,7 +743,8 @@ void DebugScreen::Update() {
     // The run screens come through the real flow: the play action, then a death or a win. A hell
     // stage starts as the stage list starts it, with a ticket and the camera's opening, and ends a
     // second later than a level does.
-    const bool run = screen == "play" || screen == "death" || screen == "complete";
+    const bool guide = screen == "reviveguide";  // the death screen with the revive guide over it
+    const bool run = screen == "play" || screen == "death" || screen == "complete" || guide;
     const bool hell = screen == "hellplay" || screen == "helldeath" || screen == "hellcomplete";
     if (frames == 3 && (run || hell)) game::Base::currentSpirit = std::max(game::Base::currentSpirit, 1);
     if (frames == 3 && run) ui->GamePlay();
@@ -727,9 +754,10 @@ void DebugScreen::Update() {
         if (auto* start = engine::FindObjectOfType<startGameWithAnimation>()) start->StartAnimation(3);
     }
     const int end = run ? 60 : 120;
-    if (frames == end && ball && (screen == "death" || screen == "helldeath")) {
+    if (frames == end && ball && (screen == "death" || screen == "helldeath" || guide)) {
         mc::score = 350;
         ball->Fail();
+        if (ReviveGuide* g = ui->reviveGuide.get(); g && guide) g->Offer(87.0f, 1);
     }
     if (frames == end && ball && (screen == "complete" || screen == "hellcomplete")) ball->Win();
     // The ad screens: a video card (asked for, then shown once loaded) and the banner.
@@ -787,6 +815,7 @@ void BuildScreens() {
 
     GameObject* second = ui::Object("secondFuncBox", root, Place::Fill());
     ui->secondFuncBox = second;
+    BuildReviveGuide(*ui, g_built.restartMenu.get());
     BuildSettingBox(*ui, root);
     BuildHellModeBox(*ui, root);
     BuildLeaderboardBox(*ui, root);

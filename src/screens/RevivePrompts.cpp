@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "screens/UI.h"
+#include "tower/Base.h"
 
 namespace game {
 
@@ -89,6 +90,18 @@ void M_ChanceToGetReviveShowCheck::ShowPrompt() {
 void guidRevive::OnClick() {
     if (UI* ui = UI::Instance()) ui->Revive(true);
     if (engine::GameObject* parent = gameObject()->parent()) parent->SetActive(false);
+    engine::Settings::SetInt("PlayerFirst80PerDie", 1);
+}
+
+bool ReviveGuide::Due(float per) {
+    const int from = Config::Instance().value(Config::ReviveRate);
+    if (from < 1 || from > 100 || per < float(from)) return false;
+    return Base::GameMode == 0 && engine::Settings::GetInt("PlayerFirst80PerDie", 0) != 1;
+}
+
+void ReviveGuide::Offer(float per, int price) {
+    if (FirstReviveInit* l = labels.get()) l->Init(per, price);
+    gameObject()->SetActive(true);
     engine::Settings::SetInt("PlayerFirst80PerDie", 1);
 }
 

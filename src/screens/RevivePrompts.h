@@ -1,6 +1,6 @@
 // The small revive prompts and one-purpose buttons of the main and death screens: the offer of revive
 // money for a watched video (M_ChanceToGetReviveShowCheck decides whether it shows), the revive guide
-// (guidRevive), the revive offer's labels (FirstReviveInit), the first-play steering hint
+// (ReviveGuide, its button guidRevive and labels FirstReviveInit), the first-play steering hint
 // (RightLeftBeginerDone), a button that shows its own object (ActiveSelf), and the gate that keeps a
 // watch-a-video button disabled until a video is loaded (AdRewardButton).
 #pragma once
@@ -51,6 +51,17 @@ class FirstReviveInit : public engine::Component {
     engine::Ref<engine::Text> m_per;  // "83%"
     engine::Ref<engine::Text> m_pay;  // "(-3)"
     void Init(float per, int pay);
+};
+
+// On the revive guide, the box over the death screen that carries guidRevive and FirstReviveInit:
+// it shows once ever, at the first death of a normal run that got "ReviveRate" percent of the way
+// down, and says how close the finish was.
+class ReviveGuide : public engine::Component {
+    ENGINE_COMPONENT(ReviveGuide)
+    engine::Ref<FirstReviveInit> labels;
+    // per: the percent of the tower passed.
+    static bool Due(float per);
+    void Offer(float per, int price);
 };
 
 // The steering hint of the first play: gone at the first touch, for good.

@@ -31,6 +31,7 @@ class Text;
 namespace game {
 
 class addGiftItem;
+class ReviveGuide;
 class mc;
 class LeaderboardBox;
 class ShopShowControll;
@@ -76,6 +77,7 @@ class UI : public SingletonManager<UI> {
     TextRef hellTickets;
     engine::Ref<LeaderboardBox> leaderboard;  // the best scores kept on this device
     ObjectRef skillInfoBox, skinChanceBox;
+    engine::Ref<ReviveGuide> reviveGuide;  // over the death screen, once ever
     ObjectRef skinTip;
     engine::Ref<engine::Image> skinIcon;
     TextRef skinText;

@@ -11,6 +11,7 @@
 #include "platform/ui/text.h"
 #include "run/SkinTrial.h"
 #include "run/mc.h"
+#include "screens/RevivePrompts.h"
 #include "screens/UI.h"
 #include "tower/Base.h"
 
@@ -20,9 +21,11 @@ namespace Settings = engine::Settings;
 
 // ---- revive offer -------------------------------------------------------------------------------
 
-void UI::ShowRevive(float) {
+void UI::ShowRevive(float fPerCompelete) {
     _reviveMoneyCount = Settings::GetInt("ReviveCount", 0) + 1;
     SetText(reviveCountText, "x" + std::to_string(_reviveMoneyCount));
+    if (ReviveGuide* guide = reviveGuide.get(); guide && ReviveGuide::Due(fPerCompelete))
+        guide->Offer(fPerCompelete, _reviveMoneyCount);
     // The time of the very first death is kept for good.
     if (Settings::GetString("LastDieTime", "null") == "null")
         Settings::SetString("LastDieTime", toString(engine::Clock::Now()));

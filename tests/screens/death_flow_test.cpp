@@ -101,6 +101,37 @@ TEST_F(Death, AVideoWatchedToTheEndRevivesAndTheControlWaitsForTheNext) {
     EXPECT_EQ(ads->shows, 1);
 }
 
+// The first death close to the finish (from ReviveRate percent of the tower on) brings the revive
+// guide up once ever, with how far the run got; its video revives.
+TEST_F(Death, TheFirstDeathCloseToTheFinishGuidesToAVideoReviveOnce) {
+    engine::Ads::Set(std::make_unique<FillingAds>());
+    const int last = ball->PlatformCount() - 1;
+    const int from = game::Config::Instance().value(game::Config::ReviveRate);
+    ASSERT_GE(last, 5);
+    ASSERT_TRUE(from >= 1 && from <= 100);
+    GameObject* guide = Widget("reviveGuide");
+    ASSERT_NE(guide, nullptr);
+
+    ball->currentPlayformId = last * (from - 10) / 100;
+    Die();
+    EXPECT_FALSE(Shown(guide)) << "short of the mark";
+    ball->Revive();
+    Frames(2);
+
+    ball->currentPlayformId = last - 1;
+    Die();
+    ASSERT_TRUE(Shown(guide));
+    EXPECT_EQ(TextOf("per"), std::to_string((last - 1) * 100 / last) + "%");
+    EXPECT_EQ(Settings::GetInt("PlayerFirst80PerDie", 0), 1);
+    Click(Widget("guideRevive"));
+    EXPECT_EQ(game::mc::stat, game::PLAYING);
+    EXPECT_FALSE(Shown(guide));
+
+    ball->currentPlayformId = last - 1;
+    Die();
+    EXPECT_FALSE(Shown(guide)) << "once ever";
+}
+
 TEST_F(Death, ARestartPaidByAVideoCostsNoStamina) {
     engine::Ads::Set(std::make_unique<FillingAds>());
     Die();
