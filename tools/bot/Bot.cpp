@@ -29,11 +29,16 @@ float Wrap360(float a) {
 }
 float WorldAngle(const glm::vec3& p) { return glm::degrees(std::atan2(p.z, p.x)); }
 
-// The circle sampled every two degrees relative to the ball: kind[i] is what would come under the
-// ball at ballAngle after turning the tower's points by 2i degrees counter-clockwise (the highest kind
-// of the arcs that cover ballAngle - 2i, -1 for a gap). An arc covers the samples with
-// (u - 2i) mod 360 <= its span, u being the ball's angle past the arc's start: at most two runs.
-constexpr int kSteps = 180;
+// The circle sampled every degree relative to the ball: kind[i] is what would come under the ball at
+// ballAngle after turning the tower's points by i degrees counter-clockwise (the highest kind of the
+// arcs that cover ballAngle - i, -1 for a gap). An arc covers the samples with (u - i) mod 360 <= its
+// span, u being the ball's angle past the arc's start: at most two runs. The bot aims 14 degrees
+// inside a gap, which leaves the middle two degrees of the narrowest gaps (30 degrees): samples two
+// degrees apart caught those only when they fell just so, and a turn of a few degrees lost them
+// again, so that the bot turned one way and back frame after frame, or gave up a gap it had lined up
+// for the segment beside it and bounced there for good.
+constexpr int kSteps = 360;
+int KindAt(const int (&kind)[kSteps], int i) { return kind[(i % kSteps + kSteps) % kSteps]; }
 void KindsUnderBall(const std::vector<Arc>& arcs, float ballAngle, int (&kind)[kSteps]) {
     std::fill(std::begin(kind), std::end(kind), -1);
     auto mark = [&](int from, int to, int k) {
@@ -42,9 +47,9 @@ void KindsUnderBall(const std::vector<Arc>& arcs, float ballAngle, int (&kind)[k
     for (const Arc& arc : arcs) {
         const float span = Wrap360(arc.end - arc.start);
         const float u = Wrap360(ballAngle - arc.start);
-        const int last = int(std::floor(u / 2.0f));  // the last sample with 2i <= u
-        mark(int(std::ceil((u - span) / 2.0f)), last, int(arc.kind));
-        mark(std::max(last + 1, int(std::ceil((u + 360.0f - span) / 2.0f))), kSteps - 1, int(arc.kind));
+        const int last = int(std::floor(u));  // the last sample with i <= u
+        mark(int(std::ceil(u - span)), last, int(arc.kind));
+        mark(std::max(last + 1, int(std::ceil(u + 360.0f - span))), kSteps - 1, int(arc.kind));
     }
 }
 
@@ -143,16 +148,15 @@ float TurnToTarget(const std::vector<Arc>& arcs, float ballAngle, Aim aim) {
         if (kind[i] != want || kind[(i + kSteps - 1) % kSteps] == want) continue;
         int len = 0;
         while (len < kSteps && kind[(i + len) % kSteps] == want) ++len;
-        if (aim == Aim::Gap && len < 8) continue;  // narrower than 16 degrees: the ball may clip an edge
-        float middle = float(i) * 2.0f + float(len - 1);  // degrees of turn, counter-clockwise
+        if (aim == Aim::Gap && len < 16) continue;  // narrower than 16 degrees: the ball may clip an edge
+        float middle = float(i) + 0.5f * float(len - 1);  // degrees of turn, counter-clockwise
         for (float turn : {Wrap180(middle), Wrap180(middle) > 0 ? Wrap180(middle) - 360.0f : Wrap180(middle) + 360.0f}) {
             int hazards = 0;
-            int steps = int(std::fabs(turn) / 2.0f);
-            for (int s = 1; s < steps; ++s) {
-                int idx = ((turn > 0 ? s : -s) % kSteps + kSteps) % kSteps;
-                if (kind[idx] == int(Arc::Hazard)) ++hazards;
-            }
-            float cost = std::fabs(turn) + (aimAtHazard ? 0.0f : 60.0f * float(hazards)) - float(len) * 0.5f;
+            int steps = int(std::fabs(turn));
+            for (int s = 1; s < steps; ++s)
+                if (KindAt(kind, turn > 0 ? s : -s) == int(Arc::Hazard)) ++hazards;
+            // Each degree of hazard swept under the ball counts as 30 degrees more turning.
+            float cost = std::fabs(turn) + (aimAtHazard ? 0.0f : 30.0f * float(hazards)) - float(len) * 0.25f;
             if (cost < bestCost) {
                 bestCost = cost;
                 best = turn;
@@ -163,26 +167,26 @@ float TurnToTarget(const std::vector<Arc>& arcs, float ballAngle, Aim aim) {
 }
 
 float TurnToGapNear(const std::vector<Arc>& arcs, float ballAngle, float preferred, bool sweepMatters) {
-    // The same samples as TurnToTarget: what comes under the ball after a turn of 2i degrees. Every
+    // The same samples as TurnToTarget: what comes under the ball after a turn of i degrees. Every
     // point at least 14 degrees inside a gap (more than the ball's radius at its distance from the
     // pole) is a candidate; the one nearest the preferred turn wins, a way round that sweeps hazards
     // under the ball counting as longer when the ball is close enough to land during the turn.
     int kind[kSteps];
     KindsUnderBall(arcs, ballAngle, kind);
     auto gapAround = [&](int i) {
-        for (int d = -7; d <= 7; ++d)
-            if (kind[((i + d) % kSteps + kSteps) % kSteps] != -1) return false;
+        for (int d = -14; d <= 14; ++d)
+            if (KindAt(kind, i + d) != -1) return false;
         return true;
     };
     float best = 0.0f, bestCost = 1e9f;
     for (int i = 0; i < kSteps; ++i) {
         if (!gapAround(i)) continue;
-        const float turn = Wrap180(float(i) * 2.0f);
+        const float turn = Wrap180(float(i));
         int hazards = 0;
-        const int steps = int(std::fabs(turn) / 2.0f);
+        const int steps = int(std::fabs(turn));
         for (int s = 1; s < steps; ++s)
-            if (kind[((turn > 0 ? s : -s) % kSteps + kSteps) % kSteps] == int(Arc::Hazard)) ++hazards;
-        const float cost = std::fabs(Wrap180(turn - preferred)) + (sweepMatters ? 60.0f * float(hazards) : 0.0f);
+            if (KindAt(kind, turn > 0 ? s : -s) == int(Arc::Hazard)) ++hazards;
+        const float cost = std::fabs(Wrap180(turn - preferred)) + (sweepMatters ? 30.0f * float(hazards) : 0.0f);
         if (cost < bestCost) {
             bestCost = cost;
             best = turn;
@@ -238,16 +242,16 @@ float TurnToLandingNear(const std::vector<Arc>& arcs, float ballAngle, float pre
                         bool* found) {
     int kind[kSteps];
     KindsUnderBall(arcs, ballAngle, kind);
-    // Whether all that comes within `half` samples of the ball after a turn is of one kind.
+    // Whether all that comes within `half` degrees of the ball after a turn is of one kind.
     auto all = [&](float turn, int half, int want) {
-        const int at = int(std::lround(Wrap360(turn) / 2.0f));
+        const int at = int(std::lround(Wrap360(turn)));
         for (int d = -half; d <= half; ++d)
-            if (kind[((at + d) % kSteps + kSteps) % kSteps] != want) return false;
+            if (KindAt(kind, at + d) != want) return false;
         return true;
     };
     // A ball falling through takes about 14 degrees of gap either side; one landing about 10.
     auto fits = [&](float turn, bool gap, bool safe) {
-        return (gap && all(turn, 7, -1)) || (safe && all(turn, 5, int(Arc::Safe)));
+        return (gap && all(turn, 14, -1)) || (safe && all(turn, 10, int(Arc::Safe)));
     };
     // Each pass looks outwards from the preferred turn for what it accepts (a gap, a safe segment):
     // gaps and then safe segments, both at once, or safe segments alone.
@@ -259,7 +263,7 @@ float TurnToLandingNear(const std::vector<Arc>& arcs, float ballAngle, float pre
     const int passCount = landing == Landing::GapFirst ? 2 : 1;
     if (found) *found = true;
     for (int p = 0; p < passCount; ++p)
-        for (float off = 0.0f; off <= reach; off += 2.0f)
+        for (float off = 0.0f; off <= reach; off += 1.0f)
             for (float turn : {preferred - off, preferred + off})
                 if (fits(turn, passes[p].gap, passes[p].safe)) return Wrap180(turn);
     if (found) *found = false;
