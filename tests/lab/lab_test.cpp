@@ -99,6 +99,7 @@ TEST(Lab, TakesEveryPickupOfLevelsThatHideThemWell) {
         {95, 9, "a pumpkin's Boost prize right above two boosts makes three runs at once: no pumpkin in their reach"},
         {25, 21, "a pumpkin right below a long run: in the chain it lines the pumpkin up before the platform above"},
         {109, 19, "boosts on two platforms in a row, reached in a long chain: it smashes the first platform clear of its boost"},
+        {176, 46, "a boost reached in a fall of three hundred units a second: it ends the chain two platforms above it"},
         {250, 45, "a dig level's 30-degree gaps, where a hazard touched ends the level: it falls through their middles"},
     };
     const fs::path out = fs::temp_directory_path() / ("ringfall-lab-pickups-" + std::to_string(::getpid()));

@@ -558,10 +558,16 @@ void Bot::Steer(engine::Input::FrameState& state) {
         maxTurn = humanLike_.maxTurnDegreesPerSecond / 60.0f;
     }
 
+    // The first pickup below the next platform. In a fast fall the bot looks one platform further:
+    // once the ball is over the platform above the pickup's, a fall of four units a frame leaves it
+    // two frames to turn a landing under the ball before it is level with that platform, too few to
+    // end the chain there.
     const engine::GameObject* below = nullptr;
-    if (aimAtPickups_ && !MeansToDie() && next + 1 < int(base->platforms.size()) &&
-        base->platforms[size_t(next + 1)])
-        below = NextPickup(*base->platforms[size_t(next + 1)], ballPos.y, true);
+    const bool fastFall = !human_ && ball->rb && ball->rb->velocity.y < -kFastFall;
+    for (int p = next + 1; aimAtPickups_ && !MeansToDie() && !below && p <= next + (fastFall ? 2 : 1) &&
+                           p < int(base->platforms.size());
+         ++p)
+        if (base->platforms[size_t(p)]) below = NextPickup(*base->platforms[size_t(p)], ballPos.y, true);
     float turn = TurnFor(*base->platforms[size_t(next)], pickup, below, ballAngle);
     if (human_) turn = std::clamp(turn + aimError_, -maxTurn, maxTurn);
 

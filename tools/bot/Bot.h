@@ -109,7 +109,7 @@ public:
     // On its way down the bot turns each boost, flash and pumpkin of the next platform under the
     // ball before it looks for a gap (pumpkins first: a Boost or a Flash breaks their platform),
     // bouncing on that platform as often as it takes; in a fast fall or a long chain it lands on the
-    // platform above one with pickups first.
+    // platform above one with pickups first (in a fast fall it looks two platforms ahead).
     void SetAimAtPickups(bool aim) { aimAtPickups_ = aim; }
     // Plays like a person instead of a perfect player.
     void SetHuman(const HumanLike& human);
