@@ -66,6 +66,9 @@ constexpr size_t kPopUpControls = 4;  // the first four close pop-ups and ad car
 constexpr float kBallRadius = 0.5f;   // of the ball's unit sphere, before its scale
 // Above this height over a platform the ball cannot land on it within the few frames of a turn.
 constexpr float kSweepHeight = 6.0f;
+// A long turn (half the circle, a release and a press again) takes up to this long; a ball that lands
+// sooner lands during it.
+constexpr float kLongTurnSeconds = 8.0f / 60.0f;
 // A fall faster than this (units a second) goes by a platform too quickly to line up with a pickup
 // on it; a hop's fall from one platform to the next stays well below it.
 constexpr float kFastFall = 120.0f;
@@ -466,8 +469,12 @@ float Bot::TurnFor(const engine::GameObject& platform, const engine::GameObject*
         return found ? land : TurnThroughPickup(arcs, ballAngle, at, reach);
     }
     // Coming down close to the platform (after taking a pickup low over it): whatever is nearest of a
-    // gap and a safe segment, rather than a long turn that may not end before the landing.
-    if (ball && rise < 0.0f && height < kSweepHeight && !OnePass() && !MeansToDie())
+    // gap and a safe segment, rather than a long turn that may not end before the landing. Close is
+    // near enough in height, or, for the perfect player, in time at the ball's speed: falling at 90
+    // units a second, 6 units over the platform, it landed on a hazard halfway round. (A person does
+    // not see that coming.)
+    const bool landsSoon = height < kSweepHeight || (!human_ && height < -rise * kLongTurnSeconds);
+    if (ball && rise < 0.0f && landsSoon && !OnePass() && !MeansToDie())
         return TurnToLandingNear(arcs, ballAngle, 0.0f, 180.0f, Landing::Either);
     if (below && !MeansToDie()) {
         // Wherever the ball comes down here it goes on down (the landing smashes the platform, or a
