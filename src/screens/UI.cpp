@@ -83,7 +83,7 @@ void UI::Start() {
     };
     BaseProfile::onTicketsDisplay = [](int count) {
         if (UI* ui = UI::Instance())
-            if (engine::Text* t = ui->hellTickets.get()) t->text = "x" + std::to_string(count);
+            if (engine::Text* t = ui->hellTickets.get()) t->text = "x" + LanguageLocalizationManager::ShortCount(count);
     };
     // A video that was asked for and could not play: the control that asked would otherwise just
     // sit there again, and nothing was spent.

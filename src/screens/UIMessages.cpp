@@ -97,7 +97,7 @@ void UI::showHellModeBox() {
         return;
     }
     Base::currentTickets = engine::Settings::GetInt("currentTickets", 3);
-    if (engine::Text* t = hellTickets.get()) t->text = "x" + std::to_string(Base::currentTickets);
+    if (engine::Text* t = hellTickets.get()) t->text = "x" + LanguageLocalizationManager::ShortCount(Base::currentTickets);
     ShowObject(hellModeBox, true);
 }
 

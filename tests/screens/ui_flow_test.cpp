@@ -133,6 +133,15 @@ TEST_F(Flow, HellModeOpensAtLevelTwentyWithThreeTicketsOnAFreshProfile) {
     EXPECT_FALSE(Shown(ui.messagebox));
     EXPECT_EQ(ui.hellTickets->text, "x3");
     EXPECT_EQ(game::Base::currentTickets, 3);
+
+    // Tickets hoarded over months, shown on opening and as they change.
+    for (int tickets : {INT32_MAX, 12345}) {
+        Settings::SetInt("currentTickets", tickets);
+        ui.showHellModeBox();
+        game::BaseProfile::AddHellTicket(0);
+        EXPECT_TRUE(ui.hellTickets->fits()) << ui.hellTickets->text;
+    }
+    EXPECT_EQ(ui.hellTickets->text, "x12.3K");
 }
 
 TEST_F(Flow, SoundAndVibrationSwitches) {
