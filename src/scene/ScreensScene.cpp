@@ -214,9 +214,11 @@ void BuildStartPanel(UI& ui, GameObject* menu, engine::Animation* cameraClip) {
     starter->anim = cameraClip;
 
     Shadowed(Words("title", start, AtTop(0.0f, 330.0f, {980.0f, 200.0f}), "GAME_TITLE", 170, kWhite));
-    GameObject* levelPill = ui::Picture("levelPill", start, AtTop(0.0f, 490.0f, {440.0f, 100.0f}), Icon("panel_dark"), kPill)
+    // Wide enough for a level of five figures in the longest language ("УРОВЕНЬ 10000"), which stays
+    // clear of the pill's round ends.
+    GameObject* levelPill = ui::Picture("levelPill", start, AtTop(0.0f, 490.0f, {560.0f, 100.0f}), Icon("panel_dark"), kPill)
                                 ->gameObject();
-    engine::Text* level = Number("levelText", levelPill, Place::Fill(), "", 60, kGold);
+    engine::Text* level = Number("levelText", levelPill, Place::Fill({30.0f, 0.0f}), "", 60, kGold);
     ui.levelText = level;
 
     // The whole screen below the counters starts the run; the side buttons lie over it.
