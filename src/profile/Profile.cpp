@@ -319,8 +319,17 @@ void BaseProfile::LoadSkinFields() {
     strSkin = Settings::GetString("strSkin", ProfileText::kFirstSkins);
     currentSkin = Settings::GetInt("currentSkin", 0);
     if (strSkin.size() < 20) {
-        Debug::LogWarning("stored skin text \"" + strSkin + "\" is too short; only the first skin is kept");
-        strSkin = ProfileText::kFirstSkins;
+        // A build with fewer skins wrote fewer characters: the skins it owned are kept, the later
+        // ones are not owned, and the first is always there. Only a text that is no skin list at
+        // all starts again from the first skin.
+        if (strSkin.find_first_not_of("01") == std::string::npos) {
+            Debug::LogWarning("stored skin text \"" + strSkin + "\" is short; the skins after it are not owned");
+            strSkin.resize(20, '0');
+            strSkin[0] = '1';
+        } else {
+            Debug::LogWarning("stored skin text \"" + strSkin + "\" is too short; only the first skin is kept");
+            strSkin = ProfileText::kFirstSkins;
+        }
     }
     if (currentSkin != 0 && !Wearable(currentSkin)) {
         Debug::LogWarning("stored skin " + std::to_string(currentSkin) + " is not one to wear; the first skin is worn");

@@ -79,9 +79,10 @@ public:
     // The skin-trial state, loaded last.
     static void LoadTrialFields();
     // Owned skins, selected skin and skin pieces, loaded when the ball starts. A skin text shorter
-    // than 20 characters is replaced in memory and the first skin is selected; so is a selected skin
-    // that is not owned or not in the skin table (saved as such); a malformed piece list reads as
-    // zeros in text and leaves the pieces already in memory alone.
+    // than 20 characters is filled up with skins not owned in memory (replaced by the first skin
+    // alone when it is not of '0' and '1'); a selected skin that is not owned or not in the skin
+    // table becomes the first (saved as such); a malformed piece list reads as zeros in text and
+    // leaves the pieces already in memory alone.
     static void LoadSkinFields();
     // Back to the initial values of a first launch (tests, the reset switch).
     static void ResetFields();

@@ -118,6 +118,17 @@ TEST_F(Profile, SkinTextsOfTheWrongShapeAreReplacedInMemoryOnly) {
     EXPECT_EQ(BaseProfile::strMaterial, ProfileText::kZeroList);
     EXPECT_EQ(BaseProfile::skinMaterial[3], 4) << "pieces in memory are kept";
     EXPECT_EQ(Settings::GetString("strSkin"), "1000000000000000000") << "nothing is written back";
+
+    // A build with fewer skins: what it owned stays owned.
+    const std::pair<const char*, const char*> cases[] = {{"110101000001", "11010100000100000000"},
+                                                         {"0110", "11100000000000000000"},
+                                                         {"", "10000000000000000000"},
+                                                         {"11x1", "10000000000000000000"}};
+    for (const auto& [stored, owned] : cases) {
+        Settings::SetString("strSkin", stored);
+        BaseProfile::LoadSkinFields();
+        EXPECT_EQ(BaseProfile::strSkin, owned) << stored;
+    }
 }
 
 TEST_F(Profile, AnOlderProfileOutOfRangeIsBroughtBackInside) {
