@@ -328,6 +328,56 @@ test('settings live in localStorage, typed, and survive a reload', async () => {
   assert.equal((await probe()).lang, 'de_DE.UTF-8');
 });
 
+// Other pages on the game's address share its storage and may fill it: the game then keeps what the
+// browser refuses, reads it back (a switch still switches), and stores it once there is room.
+test('with the storage full the game keeps its writes, and stores them once there is room again', async () => {
+  const phonePage = page;
+  const full = await phoneContext(browser, { deviceScaleFactor: 1 });
+  page = await full.newPage();
+  page.on('pageerror', (e) => pageErrors.push(e.message));
+  cdp = null;
+  const stored = (key) => page.evaluate((k) => localStorage.getItem('ringfall:' + k), key);
+  const setting = (key) => page.evaluate((k) => window.ringfall.setting(k).int, key);
+  const tapOn = async (name) => {
+    const c = await uiCentre(name);
+    await page.touchscreen.tap(c.x, c.y);
+    await waitFrames(3);
+  };
+  const fill = () => {
+    for (let chunk = 'x'.repeat(1 << 20), n = 0; chunk.length > 0;) {
+      try { localStorage.setItem('other:' + n++, chunk); } catch { chunk = chunk.slice(0, chunk.length >> 1); }
+    }
+  };
+  try {
+    // The browser still takes a value in place of one as long, but no new item.
+    await load();
+    assert.equal(await stored('soundsOn'), null, 'a fresh profile');
+    await page.evaluate(fill);
+    await tapOn('settingsButton');
+    await tapOn('soundToggle');
+    assert.equal(await setting('soundsOn'), 0);
+    assert.equal(await stored('soundsOn'), null, 'the browser refused it');
+    assert.equal((await probe()).unsaved, true);
+    await tapOn('soundToggle');
+    assert.equal(await setting('soundsOn'), 1, 'sound comes back on');
+    assert.equal(await page.evaluate(() => window.ringfall.active('soundoff')), false);
+    // Room again: the next write takes the one still waiting with it.
+    await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('other:')).forEach((k) => localStorage.removeItem(k)));
+    await tapOn('vibrationToggle');
+    assert.deepEqual([await stored('soundsOn'), await stored('vibrateOn')], ['i:1', 'i:0']);
+    assert.equal((await probe()).unsaved, false);
+    // A game started with the storage full still reads the profile in it.
+    await page.evaluate(fill);
+    await load();
+    assert.equal((await probe()).store, 'localStorage');
+    assert.equal(await setting('vibrateOn'), 0);
+  } finally {
+    await full.close();
+    page = phonePage;
+    cdp = null;
+  }
+});
+
 // Each tab keeps the whole profile in memory and writes it through: an older tab that went on
 // would put its stale copy over the newer tab's saves.
 test('a newer tab takes the game over: the older one stops and falls silent, and a tap there takes it back', async () => {

@@ -100,6 +100,8 @@ EMSCRIPTEN_KEEPALIVE const char* ringfall_probe() {
     AppendString(o, lang ? lang : "");
     o += ",\"store\":";
     AppendString(o, Settings::Backend().Location());
+    o += ",\"unsaved\":";
+    o += Settings::Backend().Unsaved() ? "true" : "false";
     o += "}";
     return o.c_str();
 }

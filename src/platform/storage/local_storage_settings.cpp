@@ -2,6 +2,9 @@
 //
 // localStorage.setItem is synchronous and the browser keeps the item once it returns, so the
 // desktop's rule holds here too: a write that returned survives the tab being closed or killed.
+// A write the browser refuses (its storage for this address is full, which other pages on the
+// address can cause) is kept in memory for the session, so that the game reads back what it wrote,
+// and offered to the browser again with the next write that it takes.
 // Items carry the game's own key behind a "ringfall:" prefix (the page may share its origin with
 // other pages) and a type tag in the value: "i:42", "f:0.75", "s:text". A value stored under another
 // type, or one that a person edited into something unreadable, reads as absent, so the typed getters
@@ -12,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "platform/core/log.h"
 #include "platform/storage/settings.h"
@@ -19,13 +23,12 @@
 namespace engine {
 namespace {
 
-// 1 when localStorage can be written: it is missing on some embedded browsers and throws in
-// private modes and for pages with storage turned off.
+// 1 when localStorage can be reached: it is missing on some embedded browsers and throws for
+// pages with storage turned off. A storage that is there but refuses writes (full, or a private
+// window of an older Safari) is still the one that holds the player's profile.
 EM_JS(int, ringfall_ls_usable, (), {
     try {
-        var probe = "__ringfall_probe__";
-        window.localStorage.setItem(probe, "1");
-        window.localStorage.removeItem(probe);
+        window.localStorage.getItem("ringfall:");
         return 1;
     } catch (e) {
         return 0;
@@ -48,13 +51,13 @@ EM_JS(char*, ringfall_ls_get, (const char* key), {
 });
 
 // 1 once the item is stored; 0 when the browser refused (quota, storage turned off), with the
-// reason printed to the console.
-EM_JS(int, ringfall_ls_set, (const char* key, const char* value), {
+// reason printed to the console when asked for.
+EM_JS(int, ringfall_ls_set, (const char* key, const char* value, int report), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
         return 1;
     } catch (e) {
-        console.error("ringfall: localStorage refused a write: " + e);
+        if (report) console.error("ringfall: localStorage refused a write: " + e);
         return 0;
     }
 });
@@ -133,6 +136,7 @@ public:
     explicit LocalStorageSettings(std::string prefix) : prefix_(std::move(prefix)) {}
 
     std::optional<Value> Get(const std::string& key) override {
+        if (auto it = refused_.find(key); it != refused_.end()) return it->second;
         char* raw = ringfall_ls_get((prefix_ + key).c_str());
         if (!raw) return std::nullopt;
         std::string text = raw;
@@ -149,17 +153,40 @@ public:
             Log::Error("Settings: " + key + " was not saved: browser storage holds no NUL characters");
             return false;
         }
-        if (ringfall_ls_set((prefix_ + key).c_str(), Encode(value).c_str())) return true;
-        Log::Error("Settings: the browser did not save " + key + " (storage full or turned off)");
-        return false;
+        const bool first = refused_.find(key) == refused_.end();
+        if (!ringfall_ls_set((prefix_ + key).c_str(), Encode(value).c_str(), first)) {
+            if (first)
+                Log::Error("Settings: the browser did not save " + key +
+                           " (storage full or turned off); the game keeps it until the browser takes it");
+            refused_[key] = value;
+            return false;
+        }
+        refused_.erase(key);
+        // The browser had room for this one: perhaps for the ones it refused before, too.
+        for (auto it = refused_.begin(); it != refused_.end();) {
+            if (ringfall_ls_set((prefix_ + it->first).c_str(), Encode(it->second).c_str(), 0))
+                it = refused_.erase(it);
+            else
+                ++it;
+        }
+        return true;
     }
 
-    bool Delete(const std::string& key) override { return ringfall_ls_remove((prefix_ + key).c_str()) == 1; }
-    bool DeleteAll() override { return ringfall_ls_remove_prefixed(prefix_.c_str()) == 1; }
+    bool Delete(const std::string& key) override {
+        refused_.erase(key);
+        return ringfall_ls_remove((prefix_ + key).c_str()) == 1;
+    }
+    bool DeleteAll() override {
+        refused_.clear();
+        return ringfall_ls_remove_prefixed(prefix_.c_str()) == 1;
+    }
+    // Refused writes live only as long as this page.
+    bool Unsaved() const override { return !refused_.empty(); }
     std::string Location() const override { return "localStorage"; }
 
 private:
     std::string prefix_;
+    std::map<std::string, Value> refused_;  // by key, what the browser would not store
 };
 
 }  // namespace

@@ -31,7 +31,8 @@ public:
     virtual void Hold(bool on) {}
     virtual bool Flush() { return true; }
     // True for a memory store standing in for one that could not be used (no folder, no permission,
-    // held by another process): nothing of this session will be there at the next launch.
+    // held by another process): nothing of this session will be there at the next launch. Also true
+    // while a store holds writes that it could not make (a browser's full storage) in memory only.
     virtual bool Unsaved() const { return false; }
     // Where the values live, for log lines and tests: the database file, empty for memory.
     virtual std::string Location() const { return {}; }
