@@ -8,11 +8,25 @@ const FILES = /*FILES*/[];
 const CACHE = 'ringfall-' + VERSION;
 
 self.addEventListener('install', (event) => {
-  // The page fresh from the network (never an HTTP-cached page of another build); a file whose name
-  // carries its content's hash is the same wherever it comes from, so the copy the page has just
-  // downloaded is taken from the browser's cache rather than downloaded again.
-  const request = (f) => (f === './' ? new Request(f, { cache: 'reload' }) : f);
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map(request))));
+  // The page fresh from the network (never an HTTP-cached page of another build), and only the page
+  // of this build: a server part-way through a deploy may still hand out the old page, whose files
+  // this build lacks. Then nothing is kept, the old build stays, and the browser tries this worker
+  // again at a later start. A file whose name carries its content's hash is the same wherever it
+  // comes from, so the copy the page has just downloaded is taken from the browser's cache rather
+  // than downloaded again.
+  event.waitUntil((async () => {
+    const page = await fetch(new Request('./', { cache: 'reload' }));
+    if (!page.ok || !(await page.clone().text()).includes(`version: '${VERSION}'`))
+      throw new Error(`the server's page is not of build ${VERSION}`);
+    const cache = await caches.open(CACHE);
+    try {
+      await cache.addAll(FILES.filter((f) => f !== './'));
+      await cache.put('./', page);
+    } catch (e) {
+      await caches.delete(CACHE);  // no half copy left behind to wait for the next try
+      throw e;
+    }
+  })());
 });
 
 self.addEventListener('activate', (event) => {

@@ -656,10 +656,21 @@ test('a new build is fetched in the background and taken whole at the next start
     let p = await open();
     const old = await p.evaluate(() => window.ringfall.version);
     await p.evaluate(() => navigator.serviceWorker.ready);
-    for (const name of ['index.html', 'sw.js']) {
+    const deploy = (name) => {
       const path = join(root, name);
       writeFileSync(path, readFileSync(path, 'utf8').replaceAll(old, 'newbuild01'));
-    }
+    };
+    // Half deployed, the server has the new worker but still the old page, whose files the new
+    // build lacks: the new worker keeps nothing and the old build stays.
+    deploy('sw.js');
+    const taken = await p.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      await r.update();
+      while (r.installing) await new Promise((ok) => setTimeout(ok, 50));
+      return { waiting: !!r.waiting, caches: await caches.keys() };
+    });
+    assert.deepEqual(taken, { waiting: false, caches: [`ringfall-${old}`] }, 'a new worker with the old page');
+    deploy('index.html');
     // The open game and a reload keep the build they came with; the browser finds the new worker.
     await p.reload();
     await p.waitForFunction(() => window.ringfall && window.ringfall.firstFrameMs !== null, null, { timeout: 60000 });
