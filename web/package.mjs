@@ -30,14 +30,20 @@ rmSync(dist, { recursive: true, force: true });
 mkdirSync(dist, { recursive: true });
 
 const files = {};  // plain name -> { name: hashed name, size }
-function place(path) {
-  const bytes = readFileSync(path);
+function place(path, edit = (bytes) => bytes) {
+  const bytes = edit(readFileSync(path));
   const ext = extname(path);
   const name = `${basename(path, ext)}.${hash(bytes)}${ext}`;
   writeFileSync(join(dist, name), bytes);
   files[basename(path)] = { name, size: bytes.length };
 }
-for (const f of ['ringfall.js', 'ringfall.wasm', 'ringfall.data']) place(join(moduleDir, f));
+// emscripten gives every packing of the data a random id, read only by a cache of the data in
+// IndexedDB that this game does not use: the data's hash stands in for it, so that the same sources
+// make the same files, and a build deployed again is not a new build for the players.
+const dataHash = hash(readFileSync(join(moduleDir, 'ringfall.data')));
+place(join(moduleDir, 'ringfall.js'), (bytes) =>
+  Buffer.from(bytes.toString('utf8').replace(/"package_uuid":"[^"]*"/, `"package_uuid":"${dataHash}"`)));
+for (const f of ['ringfall.wasm', 'ringfall.data']) place(join(moduleDir, f));
 // The fonts that are not packed with the data: the page fetches them by name.
 const fonts = readdirSync(moduleDir).filter((n) => n.endsWith('.ttf')).sort();
 for (const f of fonts) place(join(moduleDir, f));
