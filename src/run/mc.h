@@ -166,6 +166,9 @@ class mc : public SingletonManager<mc> {
     static inline bool go2Next = false;
     static inline const std::array<const char*, 7> versionNames = {
         "Base", "WorldBuilder", "ShorterLevels", "Animations", "ShorterLevelsBigger", "ColorChange", "Powerup"};
+    // Back to the state a new process starts with: a game opened again in the same process (tests)
+    // must not begin in the middle of the last one's run.
+    static void ResetRunState();
 
     // ---- hooks ---------------------------------------------------------------------------------
     void Awake() override;

@@ -41,6 +41,14 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
 
 void mc::setPrefs(const std::string& name, int value) { BaseProfile::setPrefs(name, value); }
 
+void mc::ResetRunState() {
+    score = 0;
+    stat = statbak = WAITTING;
+    startTime = {};
+    _durTime = 0.0;
+    NextProcess = go2Next = false;
+}
+
 // ---- creation and start ---------------------------------------------------------------------------
 
 void mc::Awake() {

@@ -19,6 +19,7 @@
 #include "platform/render/renderer.h"
 #include "platform/storage/resources.h"
 #include "platform/storage/settings.h"
+#include "run/mc.h"
 
 namespace game {
 
@@ -62,6 +63,7 @@ bool OpenGame(const std::string& executablePath, const engine::AppOptions& optio
         engine::Physics::Install();
         SetupServices(options, executablePath);
         RegisterScenes();
+        mc::ResetRunState();
         sceneFound = engine::SceneManager::Exists(options.scene);
         if (!sceneFound) return;
         if (beforeFirstScene) beforeFirstScene();
