@@ -262,6 +262,10 @@ int BaseProfile::getHellData(int id) { return id >= 0 && id < 20 ? hellDatas[id]
 void BaseProfile::LoadStoredFields() {
     for (const char* key : kNeverNegative) RepairNegative(key);
     for (const char* key : LevelCounters::kAll) RepairNegative(key);
+    if (Settings::GetInt("currentLevel", 0) > kLastLevel) {
+        Debug::LogWarning("stored currentLevel is past the last level; it is the last level");
+        Settings::SetInt("currentLevel", kLastLevel);
+    }
     noadboxCount = Settings::GetInt("noadboxCount", 0);
     isNoAds = Settings::GetInt("NoAds", 0) != 0;
 

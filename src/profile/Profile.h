@@ -17,6 +17,10 @@ using ProfileList = std::array<int, 20>;
 
 class BaseProfile {
 public:
+    // The last level index there is: a level of eight figures is beyond any player, and the level
+    // unit, the next level's number and the points of a pass stay well inside an int.
+    static constexpr int kLastLevel = 99'999'998;
+
     // Saved fields (initial values until loaded).
     static int currentLevel;
     static int currentTickets;
@@ -74,7 +78,7 @@ public:
 
     // The part of loading that touches only the store, in the order of a load: shop and hell lists,
     // switches, login days and time stamps, currencies. The tower component adds the scene steps.
-    // A stored amount or counter below zero is saved as zero first.
+    // A stored amount or counter below zero is saved as zero first, a level past kLastLevel as that.
     static void LoadStoredFields();
     // The skin-trial state, loaded last.
     static void LoadTrialFields();

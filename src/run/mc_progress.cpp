@@ -134,7 +134,9 @@ engine::Routine mc::NextLevel() {
 
     // Every won normal level moves on, the level type with its own ball rules included: the table
     // puts one every 25 levels, and a player who won it must not be held there for good.
-    if (normal) {
+    // The last level there is stays the level to play once won.
+    const int passed = Base::currentLevel + 1;
+    if (normal && Base::currentLevel < Base::kLastLevel) {
         ++Base::currentLevel;
         Settings::SetInt("currentLevel", Base::currentLevel);
         SkinTrial::Check();  // a lent skin goes back with its level
@@ -154,7 +156,7 @@ engine::Routine mc::NextLevel() {
     UnAdsManager* ads = UnAdsManager::instance.get();
     if (normal) {
         const int giveSpirit = Config::Instance().value(Config::FinishGiveSpirit);
-        SetText(finishLevelText, LanguageLocalizationManager::Text("LEVEL_PASSED", std::to_string(Base::currentLevel)));
+        SetText(finishLevelText, LanguageLocalizationManager::Text("LEVEL_PASSED", std::to_string(passed)));
 
         // The nearest skin still to be earned, with how far the player is from it.
         const CSV& skins = Config::Instance().skindata();

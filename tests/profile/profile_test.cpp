@@ -157,6 +157,12 @@ TEST_F(Profile, AnOlderProfileOutOfRangeIsBroughtBackInside) {
     BaseProfile::AddUserSprite(2, false);
     EXPECT_EQ(Settings::GetInt("currentSpirit"), 2) << "a repaired stamina takes grants again";
 
+    // A level near the int's end would overflow with the next level's number.
+    Settings::SetInt("currentLevel", INT32_MAX - 1);
+    BaseProfile::LoadStoredFields();
+    EXPECT_EQ(BaseProfile::currentLevel, BaseProfile::kLastLevel);
+    EXPECT_EQ(Settings::GetInt("currentLevel"), BaseProfile::kLastLevel);
+
 }
 
 TEST_F(Profile, SetPrefsWritesThroughAndDropsNegatives) {

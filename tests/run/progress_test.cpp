@@ -47,6 +47,15 @@ TEST_F(Progress, AWonLevelMovesOnEvenOnTheLevelTypeWithItsOwnRules) {
     Seconds(mc::kWinMomentSeconds + 0.1f);
     EXPECT_EQ(game::Base::currentSpirit, cap);
     EXPECT_EQ(TextOf(ball()->finishSpiritText), game::LanguageLocalizationManager::Text("MAX"));
+
+    // The last level there is: won, it is the one to play again, and the numbers stay in an int.
+    StartRun(game::Base::kLastLevel);
+    game::Base::strSkin = "11111111111111111111";  // no new skin to ask about
+    ball()->Win();
+    Seconds(mc::kWinMomentSeconds + 0.1f);
+    EXPECT_EQ(game::Base::currentLevel, game::Base::kLastLevel);
+    EXPECT_EQ(Settings::GetInt("currentLevel", -1), game::Base::kLastLevel);
+    EXPECT_EQ(TextOf(ball()->finishLevelText), "Level 99999999 passed");
 }
 
 // The stars say how the level went: every death on it, revived or restarted, costs one (never the
