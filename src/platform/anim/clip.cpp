@@ -64,10 +64,10 @@ void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
     pending_.resize(clip.tracks().size());
     for (size_t i = 0; i < pending_.size(); ++i) pending_[i] = static_cast<int>(i);
     pendingWarned_.assign(pending_.size(), false);
-    ResolvePending(clip, root);
+    ResolvePending(clip);
 }
 
-void ClipBinding::ResolvePending(const AnimationClip& clip, GameObject& root) {
+void ClipBinding::ResolvePending(const AnimationClip& clip) {
     size_t keep = 0;
     for (size_t i = 0; i < pending_.size(); ++i) {
         int index = pending_[i];
@@ -107,7 +107,7 @@ GameObject* ClipBinding::Resolve(Target& target, GameObject& root) {
 
 void ClipBinding::Sample(const AnimationClip& clip, GameObject& root, float time) {
     if (bound_ != &clip || stamp_ != clip.stamp_ || root_.get() != &root) Bind(clip, root);
-    if (!pending_.empty()) ResolvePending(clip, root);
+    if (!pending_.empty()) ResolvePending(clip);
     const auto& tracks = clip.tracks();
     for (Target& target : targets_) {
         GameObject* object = Resolve(target, root);

@@ -96,7 +96,7 @@ private:
         bool warned = false;
     };
     void Bind(const AnimationClip& clip, GameObject& root);
-    void ResolvePending(const AnimationClip& clip, GameObject& root);
+    void ResolvePending(const AnimationClip& clip);
     GameObject* Resolve(Target& target, GameObject& root);
 
     const AnimationClip* bound_ = nullptr;

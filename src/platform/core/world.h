@@ -42,7 +42,8 @@ void DestroyImmediate(Component* component);
 // Keeps a root object (and so its subtree) when another scene is loaded.
 void DontDestroyOnLoad(GameObject* object);
 
-// Look-ups over the world. Find, FindWithTag and FindObjectOfType see active objects only.
+// Look-ups over the world. Find and FindWithTag see active objects only, and so do FindObjectOfType
+// and FindObjectsOfType unless asked for inactive ones too.
 GameObject* Find(std::string_view nameOrPath);
 GameObject* FindWithTag(std::string_view tag);
 template <class T>

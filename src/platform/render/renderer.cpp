@@ -852,7 +852,7 @@ void UsePixelProgram(int w, int h, const Program& p) {
 // more. A framebuffer blit would do where the screen has one sample, but Mesa's software renderer
 // draws a blit through a shader of its own that costs more than this quad (8 against 5 ms of CPU a
 // frame at 1080×1920); a multisampled screen takes no blit at all.
-void CompositeBackdrop(int vx, int vy, int vw, int vh) {
+void CompositeBackdrop(int vw, int vh) {
     State& s = S();
     UsePixelProgram(vw, vh, s.copy);
     glEnable(GL_DEPTH_TEST);  // the backdrop lies behind what is drawn already (see RenderCamera)
@@ -972,7 +972,7 @@ size_t DrawBackdrop(const Camera& cam, const std::vector<Item>& items, const Cam
         s.backdropParts.assign(now.begin(), now.begin() + long(use));
         s.backdropGrowFrames = 0;
     }
-    CompositeBackdrop(vx, vy, vw, vh);
+    CompositeBackdrop(vw, vh);
     return use;
 }
 
