@@ -82,6 +82,26 @@ TEST(BotAim, LandsNearestToWhereItWantsToBe) {
     }
 }
 
+TEST(BotAim, FindsTheMiddleOfANarrowGapWhereverTheTowerStands) {
+    // Two 30-degree gaps, the narrowest that platforms have (64..94 and 274..304, moved round by a
+    // fraction of a degree as the tower turns), and a hazard beside the first. The ball at 0 wants the
+    // points at 70 under it (a pickup on the platform below).
+    for (float shift = 0.0f; shift < 2.0f; shift += 0.25f) {
+        const auto arcs = [&](float turn) {
+            const float a = shift + turn;
+            return std::vector<Arc>{{94 + a, 124 + a, Arc::Hazard}, {124 + a, 274 + a, Arc::Safe}, {304 + a, 64 + a, Arc::Safe}};
+        };
+        const float turn = bot::TurnToGapNear(arcs(0.0f), 0.0f, -70.0f, false);
+        // The points at -turn come under the ball: the middle of the nearer gap, at 79.
+        EXPECT_NEAR(-turn, 79.0f + shift, 1.5f) << "shift " << shift;
+        // Turned there, the bot stays, and takes the ball for one that falls through.
+        EXPECT_NEAR(bot::TurnToGapNear(arcs(turn), 0.0f, -70.0f - turn, false), 0.0f, 1.5f) << "shift " << shift;
+        bool found = false;
+        EXPECT_NEAR(bot::TurnToLandingNear(arcs(turn), 0.0f, 0.0f, 180.0f, bot::Landing::Either, &found), 0.0f, 1.5f)
+            << "shift " << shift;
+    }
+}
+
 TEST(BotAim, NothingToAimAtMeansNoTurn) {
     EXPECT_EQ(TurnToTarget({{0, 359.9f, Arc::Safe}}, 0.0f, bot::Aim::Gap), 0.0f);
     EXPECT_EQ(TurnToTarget({}, 0.0f, bot::Aim::Hazard), 0.0f);
