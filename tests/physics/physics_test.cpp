@@ -73,11 +73,13 @@ struct Recorder : Component {
     std::vector<std::string> triggers;
     bool destroyOtherNow = false;
     Ref<GameObject> destroyOnEnter;
+    std::vector<Ref<GameObject>> switchOffOnEnter;  // their colliders go off at the first touch
     void OnCollisionEnter(const Collision& c) override {
         hits.push_back({c.gameObject->name, c.gameObject->tag, c.GetContact(0).normal, c.relativeVelocity});
         g_reports.push_back(name() + "<-" + c.gameObject->name);
         if (destroyOtherNow) DestroyImmediate(c.gameObject);
         if (destroyOnEnter) DestroyImmediate(destroyOnEnter.get());
+        for (const Ref<GameObject>& o : switchOffOnEnter) o->GetComponent<Collider>()->set_enabled(false);
     }
     void OnTriggerEnter(Collider& other) override {
         triggers.push_back(other.gameObject()->name);
@@ -579,6 +581,17 @@ TEST_F(Physics_, HandlersMayDestroyObjectsDuringDelivery) {
     ASSERT_EQ(g_reports.size(), 2u) << "the ball and the first pickup; the second pickup's report is dropped";
     EXPECT_EQ(g_reports[0].substr(0, 6), "ball<-");
     EXPECT_EQ(g_reports[1].substr(1), "<-ball");
+
+    // The ball lands on the seam of two floor pieces in one step, and its first report switches both
+    // pieces' colliders off (a platform breaking): the other piece's touch is not reported to it.
+    World::Get().Reset();
+    g_reports.clear();
+    GameObject* left = MakeBox("left", {-0.5f, -0.5f, 0}, {1, 1, 2});
+    GameObject* right = MakeBox("right", {0.5f, -0.5f, 0}, {1, 1, 2});
+    Ball breaker = MakeBall({0, 0.6f, 0}, 0.5f, {0, -5, 0});
+    breaker.rec->switchOffOnEnter = {left, right};
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(breaker.rec->hits.size(), 1u);
 }
 
 // ---- Shapes follow their objects -----------------------------------------------------------------------

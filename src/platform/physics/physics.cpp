@@ -1056,10 +1056,12 @@ void DeliverSide(const Touch& t, bool selfSide) {
         comps.reserve(obj->components().size());
         for (auto& c : obj->components()) comps.push_back(c.get());
         for (const Ref<Component>& compRef : comps) {
-            // A handler before this one may have destroyed either side.
+            // A handler before this one may have destroyed either side, or switched the other one
+            // off (a platform that broke under the first of two touches in one step is not there
+            // for the second).
             Collider* them = themRef.get();
             me = meRef.get();
-            if (!them || !me) return;
+            if (!them || !me || !them->isActiveAndEnabled()) return;
             Component* comp = compRef.get();
             if (!comp || !comp->isActiveAndEnabled()) continue;
             if (t.trigger) {
