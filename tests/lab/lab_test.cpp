@@ -102,6 +102,7 @@ TEST(Lab, TakesEveryPickupOfLevelsThatHideThemWell) {
         {176, 46, "a boost reached in a fall of three hundred units a second: it ends the chain two platforms above it"},
         {250, 45, "a dig level's 30-degree gaps, where a hazard touched ends the level: it falls through their middles"},
         {75, 161, "a pumpkin taken low over its platform at 90 units a second: it lands beside it, not half the circle away"},
+        {300, 68, "a dig level's smash on the seam beside a hazard: the hazard's touch in the same step ends nothing"},
     };
     const fs::path out = fs::temp_directory_path() / ("ringfall-lab-pickups-" + std::to_string(::getpid()));
     for (const Case& c : cases) {
