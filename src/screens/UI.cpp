@@ -130,6 +130,7 @@ void UI::Start() {
 }
 
 void UI::OnDestroy() {
+    if (runHeld_) engine::Time::SetTimeScale(timeScaleBeforeHold_);
     // The next scene's controller installs its own; until then nobody shows the counters.
     BaseProfile::onCurrencyDisplay = nullptr;
     BaseProfile::onTicketsDisplay = nullptr;
@@ -166,6 +167,19 @@ void UI::Update() {
         }
     }
     AdRequestStep(engine::Time::unscaledDeltaTime());
+    HoldRunStep();
+}
+
+void UI::HoldRunStep() {
+    const bool hold = Visible(messagebox) && (runHeld_ || mc::stat == PLAYING);
+    if (hold == runHeld_) return;
+    runHeld_ = hold;
+    if (hold) {
+        timeScaleBeforeHold_ = engine::Time::timeScale() > 0.0f ? engine::Time::timeScale() : 1.0f;
+        engine::Time::SetTimeScale(0.0f);
+    } else {
+        engine::Time::SetTimeScale(timeScaleBeforeHold_);
+    }
 }
 
 // After the frame's work, so that a death screen shown this frame has its controls right at once.

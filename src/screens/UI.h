@@ -215,8 +215,14 @@ private:
     // its video is ready, or given up with a message after a while.
     void AdRequestStep(float realSeconds);
     void GrantAdRequest(int kind);
+    // A question over a run in play (a skin that a pumpkin's prize finished) holds the tower still;
+    // the run's time stands still with it until the question is answered, or the ball would fall on
+    // blind and unsteered.
+    void HoldRunStep();
 
     float adWaited_ = 0.0f;
+    bool runHeld_ = false;
+    float timeScaleBeforeHold_ = 1.0f;
 
     TextRef adLoadText_;                // "revive2/ADLOAD"
     engine::Ref<engine::Image> adCircle_;  // "revive2/CIRCLE"

@@ -50,6 +50,7 @@ void UI::MessageBox(const std::string& text, const std::string& title, UI_Callba
         ShowObject(messageTitle, true);
     }
     ShowObject(messagebox, true);
+    HoldRunStep();
     if (callback) _callback = std::move(callback);
 }
 
@@ -74,6 +75,7 @@ void UI::MessageBoxYes_No(const std::string& text, const std::string& title, UI_
         ShowObject(messageTitle, true);
     }
     ShowObject(messagebox, true);
+    HoldRunStep();
 }
 
 void UI::CloseMessageBox(int ctype) {

@@ -168,6 +168,17 @@ TEST_F(Powerups, TheLastPieceGrantsTheSkinAndOffersIt) {
     EXPECT_EQ(game::Base::skinMaterial[6], 9);
     ball()->getSkinMarerial(6);
     EXPECT_EQ(game::Base::skinMaterial[6], 9) << "an owned skin takes no more pieces";
+
+    // The question holds the tower still, and the run waits for the answer: the ball does not fall
+    // on under it.
+    const float y = ball()->transform().position().y;
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(ball()->transform().position().y, y);
+    ui()->messageNo->GetComponent<engine::Button>()->onClick.Invoke();
+    Seconds(1.0f);
+    EXPECT_FALSE(ui()->messagebox->activeSelf());
+    EXPECT_NE(ball()->transform().position().y, y);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 // The boost the ball flies into stands on the platform the run breaks first; that break must not
