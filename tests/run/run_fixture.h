@@ -54,13 +54,7 @@ protected:
         engine::Clock::Set(engine::DateTime::FromCivil(2026, 12, 22, 12, 0, 0));
         game::Debug::Clear();
         game::BaseProfile::ResetFields();
-        game::mc::score = 0;
-        game::mc::stat = game::WAITTING;
-        game::mc::statbak = game::WAITTING;
-        game::mc::startTime = engine::Clock::Now();
-        game::mc::_durTime = 0.0;
-        game::mc::NextProcess = false;
-        game::mc::go2Next = false;
+        game::mc::ResetRunState();
         game::LanguageLocalizationManager::SetLanguageOverride("en");
 
         static int counter = 0;

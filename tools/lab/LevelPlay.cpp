@@ -33,13 +33,7 @@ void FreshProfile(int level) {
     Settings::SetBackend(Settings::MakeMemoryBackend());
     engine::Clock::Set(engine::DateTime::FromCivil(2026, 6, 1, 12, 0, 0));
     game::BaseProfile::ResetFields();
-    game::mc::score = 0;
-    game::mc::stat = game::WAITTING;
-    game::mc::statbak = game::WAITTING;
-    game::mc::NextProcess = false;
-    game::mc::go2Next = false;
-    game::mc::_durTime = 0.0;
-    game::mc::startTime = engine::Clock::Now();
+    game::mc::ResetRunState();
     Settings::SetInt("currentLevel", level - 1);
     Settings::SetInt("inifiteSpirite", 1);
     Settings::SetInt("currentSpirit", 99);
