@@ -426,8 +426,9 @@ test('the address chooses the ad network and the clock: a house card comes up fo
   };
   await tapOn('shopEntry');
   await tapOn('page_1');
-  // The first offer of the stamina page is paid with a video, which the network fills at once.
-  await page.waitForTimeout(1000);
+  // The first offer of the stamina page is paid with a video; its price takes taps once the network
+  // has filled one.
+  await page.waitForFunction(() => window.ringfall.ui('pricePill').interactable, null, { timeout: 20000 });
   await tapOn('pricePill');
   await page.waitForFunction(() => window.ringfall.active('adCard'), null, { timeout: 5000 });
   await tapOn('adClose');

@@ -17,6 +17,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/storage/settings.h"
+#include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -111,8 +112,9 @@ EMSCRIPTEN_KEEPALIVE int ringfall_active(const char* nameOrPath) {
     return nameOrPath && engine::Find(nameOrPath) ? 1 : 0;
 }
 
-// Where an active UI object is on the screen, in pointer pixels from the bottom-left, and its text
-// if it has one: {"found":true,"x":..,"y":..,"w":..,"h":..,"text":".."}. A test taps the middle.
+// Where an active UI object is on the screen, in pointer pixels from the bottom-left, its text if it
+// has one, and whether the button a tap on it reaches (its own or its nearest parent's) takes taps:
+// {"found":true,"x":..,"y":..,"w":..,"h":..,"text":"..","interactable":true}. A test taps the middle.
 EMSCRIPTEN_KEEPALIVE const char* ringfall_ui(const char* nameOrPath) {
     using namespace engine;
     std::string& o = P().text;
@@ -125,6 +127,12 @@ EMSCRIPTEN_KEEPALIVE const char* ringfall_ui(const char* nameOrPath) {
     if (Text* text = object->GetComponentInChildren<Text>()) {
         o += ",\"text\":";
         AppendString(o, text->text);
+    }
+    for (const GameObject* holder = object; holder; holder = holder->parent()) {
+        if (const Button* button = holder->GetComponent<Button>()) {
+            o += std::string(",\"interactable\":") + (button->interactable ? "true" : "false");
+            break;
+        }
     }
     o += "}";
     return o.c_str();
