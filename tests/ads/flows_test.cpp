@@ -52,11 +52,7 @@ protected:
         Config::Reset();
         BaseProfile::ResetFields();
         Debug::Clear();
-        mc::stat = WAITTING;
-        mc::statbak = WAITTING;
-        mc::go2Next = false;
-        mc::score = 0;
-        mc::_durTime = 0.0;
+        mc::ResetRunState();
         LanguageLocalizationManager::SetLanguageOverride("en");
     }
     void TearDown() override {

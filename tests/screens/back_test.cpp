@@ -75,11 +75,7 @@ protected:
         Config::Reset();
         BaseProfile::ResetFields();
         Debug::Clear();
-        mc::stat = WAITTING;
-        mc::statbak = WAITTING;
-        mc::go2Next = false;
-        mc::score = 0;
-        mc::_durTime = 0.0;
+        mc::ResetRunState();
         LanguageLocalizationManager::SetLanguageOverride("en");
         engine::AppOptions options;
         options.headless = true;

@@ -53,12 +53,7 @@ protected:
         game::Config::Reset();
         game::BaseProfile::ResetFields();
         game::Debug::Clear();
-        game::mc::stat = game::WAITTING;
-        game::mc::statbak = game::WAITTING;
-        game::mc::go2Next = false;
-        game::mc::NextProcess = false;
-        game::mc::score = 0;
-        game::mc::_durTime = 0.0;
+        game::mc::ResetRunState();
         game::mc::startTime = engine::Clock::Now();
         game::LanguageLocalizationManager::SetLanguageOverride("en");
     }
